@@ -1,18 +1,13 @@
 // How long the user-interface thread is held up while 20 engines each add 500 rows to the
-// window at once, as fast as their threads can. A 1 ms timer on the user-interface thread
-// records the longest gap between its ticks, in wall time and in the thread's own CPU time:
-// on a busy machine the wall-time gap also holds the time the system gave other threads, the
-// CPU time is what the window's own work took. The budget for a gap is 50 ms.
+// window at once, as fast as their threads can (see stall_clock.h). The budget for a gap is
+// 50 ms.
 //   usage: bench-ui_stall [rounds]   (run with QT_QPA_PLATFORM=offscreen without a display)
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <algorithm>
-#include <ctime>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -21,6 +16,7 @@
 #include "list_adapter.h"
 #include "main_window.h"
 #include "result_list_model.h"
+#include "stall_clock.h"
 
 namespace {
 
@@ -48,12 +44,6 @@ ondrel::ResultRow makeRow(const std::string& id) {
             "magnet:?xt=urn:btih:0123456789abcdef0123456789abcdef" + id};
 }
 
-double threadCpuMs() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
 struct Round {
     double maxGapMs;
     double maxCpuGapMs;
@@ -61,20 +51,8 @@ struct Round {
 };
 
 Round runRound(MainWindow& window, ListAdapter& adapter, ondrel::SearchId search) {
-    QElapsedTimer clock;
-    double lastTick = 0, maxGap = 0, lastCpu = threadCpuMs(), maxCpuGap = 0;
-    QTimer ticker;
-    ticker.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        const double now = double(clock.nsecsElapsed()) / 1e6;
-        const double cpu = threadCpuMs();
-        maxGap = std::max(maxGap, now - lastTick);
-        maxCpuGap = std::max(maxCpuGap, cpu - lastCpu);
-        lastTick = now;
-        lastCpu = cpu;
-    });
-    clock.start();
-    ticker.start(1);
+    StallClock stalls;
+    stalls.start();
 
     std::vector<std::thread> workers;
     for (int engine = 1; engine <= engines; ++engine)
@@ -95,10 +73,10 @@ Round runRound(MainWindow& window, ListAdapter& adapter, ondrel::SearchId search
         return true;
     };
     while (!landed()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    const double fill = double(clock.nsecsElapsed()) / 1e6;
+    const double fill = stalls.elapsedMs();
     for (std::thread& worker : workers) worker.join();
-    ticker.stop();
-    return {maxGap, maxCpuGap, fill};
+    stalls.stop();
+    return {stalls.maxGapMs(), stalls.maxCpuGapMs(), fill};
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <iostream>
 
 #include "command.h"
+#include "web/transfer_loop.h"
 
 namespace ondrel::cli {
 
@@ -35,6 +36,7 @@ void printUsage(std::ostream& out) {
 
 int main(int argc, char** argv) {
     using namespace ondrel::cli;
+    ondrel::raiseOpenFileLimit();
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) {
         printUsage(std::cerr);

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/event_pump.h"
+#include "web/transfer_loop.h"
 #include "main_window.h"
 
 namespace {
@@ -22,6 +23,7 @@ std::filesystem::path startFolder() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    ondrel::raiseOpenFileLimit();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ondrel"));
     QGuiApplication::setDesktopFileName(QStringLiteral("ondrel"));

@@ -132,14 +132,18 @@ TEST_F(NetworkFaults, HugeBodiesAreRefusedWithoutBeingHeld) {
     expectStillWorking("a huge body");
 }
 
-TEST_F(NetworkFaults, CorruptCompressedBodyArrivesAsSent) {
-    // Neither path asks for compression, so a body that only claims to be gzip is handed on as
-    // the bytes that came; the page then simply holds nothing the search looks for.
+TEST_F(NetworkFaults, CorruptCompressedBody) {
+    // A caller that names its own encodings gets the bytes that came, broken or not.
     Text headers;
     Bytes body = WebRequest(at("/bad-gzip"), {.headers = "Accept-Encoding: gzip", .headersOut = &headers});
     EXPECT_TRUE(body.starts_with("\x1F\x8B\x08")) << body;
     EXPECT_NE(headers.find("Content-Encoding: gzip"), Text::npos);
-    EXPECT_EQ(DirectWebRequest(at("/bad-gzip")), body);
+    // Otherwise the transfer decodes the body, and one that does not decode is a failed exchange.
+    int status = -1;
+    EXPECT_EQ(WebRequest(at("/bad-gzip"), {.headersOut = &headers, .statusOut = &status}), "");
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(headers, "");
+    EXPECT_EQ(DirectWebRequest(at("/bad-gzip")), "");
     expectStillWorking("a corrupt compressed body");
 }
 

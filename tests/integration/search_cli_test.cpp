@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "search_test_support.h"
 
@@ -19,8 +20,9 @@ struct CliRun {
     std::string out;
 };
 
-CliRun cli(const std::string& arguments) {
-    const std::string command = std::string(ONDREL_CLI_PATH) + " " + arguments + " 2>/dev/null";
+// Runs a shell command line that ends in a call of ondrel-cli.
+CliRun shell(const std::string& commandLine) {
+    const std::string command = commandLine + " 2>/dev/null";
     FILE* pipe = popen(command.c_str(), "r");
     CliRun run{-1, {}};
     if (!pipe) return run;
@@ -31,6 +33,8 @@ CliRun cli(const std::string& arguments) {
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
 }
+
+CliRun cli(const std::string& arguments) { return shell(std::string(ONDREL_CLI_PATH) + " " + arguments); }
 
 class EngineCommands : public ::testing::Test {
 protected:
@@ -99,6 +103,33 @@ TEST_F(EngineCommands, TestEngineShowsEveryStep) {
           std::string("-> row 6\n"), std::string("14 requests, 10 rows")}) {
         EXPECT_NE(run.out.find(expected), std::string::npos) << expected << "\n" << run.out;
     }
+}
+
+// Many engines at once under a small open-file limit: requests that find no socket wait for
+// one instead of ending like a dead site's, so every engine lists every row.
+TEST(ManyEngines, EveryRowArrivesUnderALowOpenFileLimit) {
+    constexpr int engines = 64;
+    MagnetServer server;
+    ASSERT_TRUE(server.started());
+    const fs::path conf = fs::temp_directory_path() / ("ondrel-many-engines-" + std::to_string(::getpid()));
+    fs::remove_all(conf);
+    fs::create_directories(conf);
+    const MagnetFlavor flavors[] = {MagnetFlavor::gbk, MagnetFlavor::utf8, MagnetFlavor::mixed};
+    for (int i = 0; i < engines; ++i) {
+        std::ofstream(conf / ("e" + std::to_string(100 + i) + ".EG"), std::ios::binary)
+            << MagnetSite::engineFile(flavors[i % 3], server.baseUrl());
+    }
+    const CliRun run = shell("ulimit -n 256 && exec " + std::string(ONDREL_CLI_PATH) + " search --json --conf '" +
+                             conf.string() + "' ubuntu");
+    fs::remove_all(conf);
+    EXPECT_EQ(run.status, 0);
+    std::map<int, size_t> rowsOf;
+    for (size_t at = run.out.find("{\"engine\":"); at != std::string::npos; at = run.out.find("{\"engine\":", at + 1)) {
+        ++rowsOf[std::stoi(run.out.substr(at + 10))];
+    }
+    const size_t rows = expectedRows(server.magnets(), "ubuntu").size();
+    ASSERT_EQ(rowsOf.size(), size_t(engines));
+    for (const auto& [engine, count] : rowsOf) EXPECT_EQ(count, rows) << "engine " << engine;
 }
 
 TEST_F(EngineCommands, BadUsageAndUnknownEngines) {

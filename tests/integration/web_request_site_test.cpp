@@ -56,7 +56,9 @@ TEST_P(WebRequestSite, RequestCarriesTheDefaultHeadersOnly) {
     }
     EXPECT_TRUE(contains(echo, "Referer: " + url + "\n"));
     EXPECT_FALSE(contains(echo, "Cookie")) << "no cookies unless given";
-    EXPECT_FALSE(contains(echo, "Accept-Encoding")) << "nothing beyond the listed headers";
+    // Beyond the listed headers only the encodings the transfer decodes on its own.
+    EXPECT_TRUE(contains(echo, "Accept-Encoding: ")) << echo;
+    EXPECT_TRUE(contains(echo, "gzip")) << echo;
 }
 
 TEST_P(WebRequestSite, RedirectsFollowedUnlessSwitchedOff) {
@@ -123,11 +125,15 @@ TEST_P(WebRequestSite, ChunkedAndCompressedBodies) {
     for (int i = 0; i < 200; ++i) expected += "piece " + std::to_string(i) + "\n";
     EXPECT_EQ(WebRequest(at("/chunked?pieces=200")), expected);
 
-    EXPECT_EQ(WebRequest(at("/text?size=20000")).size(), 20000u) << "not compressed unless asked";
+    // Asked for compressed by the transfer itself, the body arrives decoded; asked for by the
+    // caller, exactly as it came.
     Text headers;
+    const Bytes plain = WebRequest(at("/text?size=20000"), {.headersOut = &headers});
+    EXPECT_EQ(plain.size(), 20000u);
+    EXPECT_TRUE(contains(headers, "Content-Encoding: ")) << "compressed on the wire: " << headers;
     Bytes gzip = WebRequest(at("/text?size=20000"), {.headers = "Accept-Encoding: gzip", .headersOut = &headers});
     EXPECT_TRUE(gzip.starts_with("\x1F\x8B")) << "the body exactly as it came";
-    EXPECT_TRUE(contains(headers, "Content-Encoding: gzip"));
+    EXPECT_LT(gzip.size(), plain.size());
 }
 
 TEST_P(WebRequestSite, LargeHeaderBlock) {

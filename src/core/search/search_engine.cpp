@@ -7,10 +7,10 @@
 #include <mutex>
 #include <optional>
 #include <set>
-#include <thread>
 
 #include "search/page_buffer.h"
 #include "search/page_count.h"
+#include "search/page_workers.h"
 #include "text/codepage.h"
 #include "text/extract.h"
 #include "text/html_strip.h"
@@ -18,16 +18,6 @@
 #include "web/web_request.h"
 
 namespace ondrel {
-
-FetchResult fetchPage(const Text& url) {
-    FetchResult result;
-    WebRequestOptions options;
-    options.statusOut = &result.status;
-    const auto started = std::chrono::steady_clock::now();
-    result.body = WebRequest(url, options);
-    result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    return result;
-}
 
 bool switchOn(const Text& value) { return value == "\xCA\xC7"; }  // "是"
 
@@ -69,79 +59,59 @@ struct RequestPlace {
     auto operator<=>(const RequestPlace&) const = default;
 };
 
-constexpr auto pollInterval = std::chrono::milliseconds(20);
+using Clock = std::chrono::steady_clock;
 
 class EngineRunState {
 public:
-    explicit EngineRunState(const EngineRun& run)
-        : run_(run), engine_(*run.engine), fetch_(run.fetch ? run.fetch : PageFetcher(fetchPage)) {}
+    explicit EngineRunState(const EngineRun& run) : run_(run), engine_(*run.engine) {}
 
     void execute() {
         const Text keyword = run_.keyword ? run_.keyword->keyword() : Text{};
         encodedKeyword_ = urlEncode(keyword, true, transcodeSearch());
         if (run_.observer) run_.observer->keywordEncoded(keyword, encodedKeyword_);
-        queue_ = {{RequestPlace::site}, {RequestPlace::searchPage}};
 
-        std::vector<std::thread> fetchers = startFetchers();
-        if (fetchers.empty()) fetchRequests();  // no thread to spare: fetch everything first
-        addRows();
+        // Cancellation wakes the run's own waits at once.
+        const CancellationListener listener(run_.cancel.get(), [this] {
+            std::lock_guard lock(mutex_);
+            changed_.notify_all();
+        });
         {
             std::lock_guard lock(mutex_);
-            finished_ = true;
+            queue_ = {{RequestPlace::site}, {RequestPlace::searchPage}};
+            issueRequests();
         }
-        changed_.notify_all();
-        for (std::thread& t : fetchers) t.join();
+        addRows();
+        // Nothing may still reach this state once the run returns: wait for the requests in
+        // flight, which a cancelled run's transfers end at once.
+        std::unique_lock lock(mutex_);
+        finished_ = true;
+        changed_.wait(lock, [&] { return inFlight_ == 0; });
     }
 
 private:
     bool transcodeSearch() const { return switchOn(engine_.transcodeSearchPage); }
     bool cancelled() const { return run_.cancel && run_.cancel->cancelled(); }
 
-    std::vector<std::thread> startFetchers() {
-        std::vector<std::thread> fetchers;
-        const int count = std::max(run_.jobs, 1);
-        try {
-            for (int i = 0; i < count; ++i) fetchers.emplace_back([this] { fetchRequests(); });
-        } catch (const std::system_error&) {
-            // Fewer threads than asked for only means fewer requests in flight.
-        }
-        return fetchers;
-    }
-
     // Waits on the run's state until `ready` holds or the run is cancelled; true when ready.
-    // Cancellation sets no condition, so the wait looks at it every poll interval.
     template <class Ready>
     bool waitFor(std::unique_lock<std::mutex>& lock, Ready ready) {
-        while (!ready()) {
-            if (cancelled()) return false;
-            changed_.wait_for(lock, pollInterval);
-        }
+        changed_.wait(lock, [&] { return cancelled() || ready(); });
         return !cancelled();
     }
 
-    // --- fetching threads ---
+    // --- requests: started with the lock held, finished on the page threads ---
 
-    void fetchRequests() {
-        CancellationScope scope(run_.cancel);
-        std::unique_lock lock(mutex_);
-        while (!finished_ && !cancelled()) {
-            std::optional<RequestPlace> next = takeNextRequest();
-            if (!next) {
-                if (noRequestsLeft()) break;
-                changed_.wait_for(lock, pollInterval);
-                continue;
-            }
+    // Starts requests, earliest place first, while fewer than `jobs` are in flight.
+    void issueRequests() {
+        const int jobs = std::max(run_.jobs, 1);
+        while (!finished_ && !cancelled() && inFlight_ < jobs) {
+            const std::optional<RequestPlace> next = takeNextRequest();
+            if (!next) return;
             ++inFlight_;
-            lock.unlock();
-            perform(*next);
-            lock.lock();
-            --inFlight_;
-            changed_.notify_all();
+            startFetch(*next);
         }
-        changed_.notify_all();
     }
 
-    // Called with the lock held.
     std::optional<RequestPlace> takeNextRequest() {
         std::optional<RequestPlace> nextPage;
         if (pageCount_ && nextPage_ <= *pageCount_) nextPage = RequestPlace{RequestPlace::resultPages, nextPage_, 0};
@@ -154,38 +124,67 @@ private:
         return nextPage;
     }
 
-    bool noRequestsLeft() const { return pageCount_ && nextPage_ > *pageCount_ && queue_.empty() && inFlight_ == 0; }
-
-    FetchResult fetch(RequestKind kind, const Text& url) {
-        FetchResult result = fetch_(url);
-        if (run_.observer && !cancelled()) run_.observer->fetched(kind, url, result);
-        return result;
-    }
-
-    void perform(const RequestPlace& place) {
+    static RequestKind kindOf(const RequestPlace& place) {
         switch (place.stage) {
-            case RequestPlace::site: fetchSite(); break;
-            case RequestPlace::searchPage: fetchSearchPage(); break;
-            case RequestPlace::resultPages:
-                if (place.link == 0) {
-                    fetchResultPage(place.page);
-                } else {
-                    fetchDetailPage(place.page, place.link);
-                }
-                break;
+            case RequestPlace::site: return RequestKind::site;
+            case RequestPlace::searchPage: return RequestKind::searchPage;
+            case RequestPlace::resultPages: break;
         }
+        return place.link == 0 ? RequestKind::resultPage : RequestKind::detailPage;
     }
 
-    void fetchSite() {
+    Text urlOf(const RequestPlace& place) const {
+        switch (kindOf(place)) {
+            case RequestKind::site: return engine_.siteUrl;
+            case RequestKind::searchPage: return engine_.searchUrlPrefix + encodedKeyword_ + engine_.searchUrlSuffix;
+            case RequestKind::resultPage: return resultPageUrl(engine_, encodedKeyword_, int(place.page));
+            case RequestKind::detailPage: break;
+        }
+        return links_.at(place.page)[size_t(place.link - 1)];
+    }
+
+    // The page is fetched by the caller's fetcher on a page thread, or by the general request
+    // path on the transfer loop, which hands it to a page thread.
+    void startFetch(const RequestPlace& place) {
+        const Text url = urlOf(place);
+        auto arrived = [this, place, url](const FetchResult& page) { pageArrived(place, url, page); };
+        if (run_.fetch) {
+            postPageWork([this, url, arrived] { arrived(run_.fetch(url)); });
+            return;
+        }
+        const Clock::time_point started = Clock::now();
+        WebRequestAsync(url, run_.cancel.get(), [started, arrived](WebResponse response) {
+            FetchResult page{std::move(response.body), response.status,
+                             std::chrono::duration<double>(Clock::now() - started).count()};
+            postPageWork([arrived, page = std::move(page)] { arrived(page); });
+        });
+    }
+
+    void pageArrived(const RequestPlace& place, const Text& url, const FetchResult& page) {
+        if (!cancelled()) {
+            const RequestKind kind = kindOf(place);
+            if (run_.observer) run_.observer->fetched(kind, url, page);
+            switch (kind) {
+                case RequestKind::site: siteArrived(); break;
+                case RequestKind::searchPage: searchPageArrived(page); break;
+                case RequestKind::resultPage: resultPageArrived(place.page, page); break;
+                case RequestKind::detailPage: detailPageArrived(place.page, place.link, url, page); break;
+            }
+        }
+        // Notified under the lock: once it is released the run may end and this state go.
+        std::lock_guard lock(mutex_);
+        --inFlight_;
+        issueRequests();
+        changed_.notify_all();
+    }
+
+    void siteArrived() {
         // Nothing of the site's page is used; the request itself is part of a search.
-        fetch(RequestKind::site, engine_.siteUrl);
         std::lock_guard lock(mutex_);
         siteFetched_ = true;
     }
 
-    void fetchSearchPage() {
-        const FetchResult page =
-            fetch(RequestKind::searchPage, engine_.searchUrlPrefix + encodedKeyword_ + engine_.searchUrlSuffix);
+    void searchPageArrived(const FetchResult& page) {
         const Text text = pageText(page.body, transcodeSearch());
         const Text countText = textBetween(text, engine_.pageCountPrefix, engine_.pageCountSuffix);
         const int pages = pageCountFromText(countText);
@@ -194,8 +193,7 @@ private:
         pageCount_ = pages;
     }
 
-    void fetchResultPage(long long n) {
-        const FetchResult page = fetch(RequestKind::resultPage, resultPageUrl(engine_, encodedKeyword_, int(n)));
+    void resultPageArrived(long long n, const FetchResult& page) {
         const Text text = pageText(page.body, transcodeSearch());
         std::vector<Text> links;
         allTextsBetween(text, engine_.detailLinkPrefix, engine_.detailLinkSuffix, links);
@@ -206,13 +204,7 @@ private:
         links_[n] = std::move(links);
     }
 
-    void fetchDetailPage(long long n, long long k) {
-        Text url;
-        {
-            std::lock_guard lock(mutex_);
-            url = links_.at(n)[size_t(k - 1)];
-        }
-        const FetchResult page = fetch(RequestKind::detailPage, url);
+    void detailPageArrived(long long n, long long k, const Text& url, const FetchResult& page) {
         const Text text = pageText(page.body, switchOn(engine_.transcodeDetailPage));
         const ResultRow row = cutResultFields(engine_, text);
         const bool accepted = acceptedRow(row);
@@ -258,7 +250,6 @@ private:
 
     const EngineRun& run_;
     const EngineDefinition& engine_;
-    const PageFetcher fetch_;
     Text encodedKeyword_;
 
     std::mutex mutex_;

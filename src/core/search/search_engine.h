@@ -17,15 +17,14 @@ struct FetchResult {
     double seconds = 0;    // from asking to the last byte
 };
 
+// A caller's own way to fetch a page, waited for on a page thread.
 using PageFetcher = std::function<FetchResult(const Text& url)>;
-
-// The general request path, the address alone.
-FetchResult fetchPage(const Text& url);
 
 enum class RequestKind { site, searchPage, resultPage, detailPage };
 
-// What a run does, step by step, for the engine author's tools. Calls come from the run's
-// fetching threads; with one request in flight they come one at a time, in request order.
+// What a run does, step by step, for the engine author's tools. Calls come from the page
+// threads (page_workers.h); with one request in flight they come one at a time, in request
+// order.
 class SearchObserver {
 public:
     virtual ~SearchObserver() = default;
@@ -48,7 +47,7 @@ struct EngineRun {
     SearchId search = 0;               // carried by every list change
     CancellationToken cancel;          // may be null: the run cannot be cancelled
     int jobs = 6;                      // requests in flight at most; 1: one after another
-    PageFetcher fetch;                 // empty: fetchPage
+    PageFetcher fetch;                 // empty: the general request path, the address alone
     SearchObserver* observer = nullptr;
 };
 

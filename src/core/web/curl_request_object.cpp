@@ -68,19 +68,20 @@ public:
 
     bool Send(std::string_view body, BodyForm) override {
         if (!opened_) return false;
-        TransferSettings settings;
-        settings.url = url_;
-        settings.method = method_;
-        if (!body.empty()) settings.body = Bytes(body);
-        settings.headerLines = headerLines_;
-        settings.proxy = proxy_;
-        settings.connectTimeoutMs = connectLimitMs_;
-        settings.stallTimeoutMs = stallLimitMs_;
-        settings.followRedirects = followRedirects_;
-        settings.verifyPeer = !(ignoreFlags_ & (ignoreUnknownAuthority | ignoreDateInvalid | ignoreWrongUsage));
-        settings.verifyHost = !(ignoreFlags_ & ignoreNameMismatch);
-        response_ = runTransfer(settings);
+        response_ = runTransfer(settingsFor(body));
         return response_.completed;
+    }
+
+    void SendAsync(std::string_view body, BodyForm, const Cancellation* cancel,
+                   std::function<void(bool sent)> done) override {
+        if (!opened_) {
+            done(false);
+            return;
+        }
+        submitTransfer(settingsFor(body), cancel, [this, done = std::move(done)](TransferResult result) {
+            response_ = std::move(result);
+            done(response_.completed);
+        });
     }
 
     Bytes ResponseBody() override { return response_.body; }
@@ -107,6 +108,21 @@ public:
     }
 
 private:
+    TransferSettings settingsFor(std::string_view body) const {
+        TransferSettings settings;
+        settings.url = url_;
+        settings.method = method_;
+        if (!body.empty()) settings.body = Bytes(body);
+        settings.headerLines = headerLines_;
+        settings.proxy = proxy_;
+        settings.connectTimeoutMs = connectLimitMs_;
+        settings.stallTimeoutMs = stallLimitMs_;
+        settings.followRedirects = followRedirects_;
+        settings.verifyPeer = !(ignoreFlags_ & (ignoreUnknownAuthority | ignoreDateInvalid | ignoreWrongUsage));
+        settings.verifyHost = !(ignoreFlags_ & ignoreNameMismatch);
+        return settings;
+    }
+
     long connectLimitMs_ = ownConnectLimitMs;
     long stallLimitMs_ = ownStallLimitMs;
     Text proxy_;

@@ -2,12 +2,15 @@
 // The request object the general request path drives: one HTTP(S) exchange, configured call by
 // call and carried out synchronously by Send. A failing call reports false and changes nothing
 // else; the caller goes on with its next step regardless.
+#include <functional>
 #include <memory>
 #include <string_view>
 
 #include "text/text.h"
 
 namespace ondrel {
+
+class Cancellation;
 
 // How Send hands the body over: as text or as an array of bytes. Both go over the wire as the
 // bytes given.
@@ -41,6 +44,13 @@ public:
     virtual bool SetRequestHeader(const Text& name, const Text& value) = 0;
     // Carries out the exchange; returns when the response has been read or the exchange failed.
     virtual bool Send(std::string_view body, BodyForm form) = 0;
+    // Send without waiting: `done` is called once the response has been read or the exchange
+    // failed, possibly on another thread; `cancel` (may be null) aborts it. The object must
+    // live until then. An object that cannot wait elsewhere sends on the calling thread.
+    virtual void SendAsync(std::string_view body, BodyForm form, const Cancellation* /*cancel*/,
+                           std::function<void(bool sent)> done) {
+        done(Send(body, form));
+    }
 
     // The response, after Send: empty, empty and 0 after a failed exchange.
     virtual Bytes ResponseBody() = 0;

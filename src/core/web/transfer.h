@@ -1,7 +1,9 @@
 #pragma once
 // One HTTP/1.1 exchange over libcurl, shared by the request object and the internet session.
-// It runs on the calling thread, reuses that thread's connections and TLS sessions, never keeps
-// cookies, and is aborted soon after the thread's cancellation token fires.
+// Every exchange of the program is carried by one transfer loop (transfer_loop.h): one thread,
+// one connection cache, one DNS cache, shared TLS sessions. Cookies are never kept; bodies are
+// asked for compressed and handed on decoded.
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -10,7 +12,9 @@
 
 namespace ondrel {
 
-// Larger bodies are refused: a hostile site must not exhaust memory.
+class Cancellation;
+
+// Larger bodies are refused: a hostile site must not exhaust memory. Decoded bytes count.
 inline constexpr size_t maxResponseBytes = 32u << 20;
 
 struct TransferSettings {
@@ -36,6 +40,16 @@ struct TransferResult {
     Bytes body;
 };
 
+using TransferDone = std::function<void(TransferResult)>;
+
+// Hands the exchange to the transfer loop and returns at once. `done` is called exactly once,
+// on the loop's thread, with a failed result when the exchange fails, stalls or `cancel` is set
+// (it is then removed from the loop promptly). It must return quickly and must not wait for
+// another exchange. `cancel` may be null; otherwise it must outlive the call of `done`.
+void submitTransfer(TransferSettings settings, const Cancellation* cancel, TransferDone done);
+
+// The same exchange, waited for on the calling thread; the innermost cancellation scope open
+// on it (cancellation.h) can abort it.
 TransferResult runTransfer(const TransferSettings& settings);
 
 // The header line for a name and a value as the transfer sends it; a value may be empty.

@@ -1,6 +1,7 @@
 #include "web/web_request.h"
 
 #include <climits>
+#include <memory>
 
 #include "text/text_rules.h"
 #include "web/header_rules.h"
@@ -44,15 +45,65 @@ Text cookieTextToSend(const Text& cookies) {
     return replaceText(cookies, "Cookie:", "");
 }
 
+// An index outside the method table means GET.
+int methodIndex(int method) { return method >= 0 && method <= 7 ? method : 0; }
+
 }  // namespace
 
 Text methodText(int method) {
     static constexpr const char* methods[] = {"GET", "POST", "HEAD", "PUT", "OPTIONS", "DELETE", "TRACE", "CONNECT"};
-    return methods[method >= 0 && method <= 7 ? method : 0];
+    return methods[methodIndex(method)];
 }
 
+namespace {
+
+// Every step before the exchange, on an opened object; returns the cookie text sent.
+Text prepareRequest(RequestObject& object, const Text& url, int method, const WebRequestOptions& options) {
+    if (options.timeoutSeconds != -1) {
+        int ms = limitMs(options.timeoutSeconds);
+        object.SetTimeouts(ms, ms, ms, ms);
+    }
+    if (!options.proxy.empty()) object.SetProxy(proxySettingNamed, options.proxy);
+    object.Open(methodText(method), url, false);
+    if (options.noRedirect) object.Option(optionEnableRedirects, 0);
+    object.Option(optionSslErrorIgnoreFlags, ignoreUnknownAuthority | ignoreWrongUsage | ignoreNameMismatch | ignoreDateInvalid);
+
+    Text headers = options.headers;
+    if (options.completeHeaders) headers = completeDefaultHeaders(headers, url, method, HeaderForm::general);
+    if (options.normaliseNames) headers = normaliseHeaderNames(headers);
+
+    if (!options.proxy.empty() && !options.proxyUser.empty() && options.proxyAuthMode == 1) {
+        object.SetRequestHeader("Proxy-Authorization",
+                                "Basic " + base64Encode(options.proxyUser + ":" + options.proxyPassword));
+    }
+    Text sentCookies;
+    if (options.cookies) {
+        sentCookies = cookieTextToSend(*options.cookies);
+        object.SetRequestHeader("Cookie", sentCookies);
+    }
+    sendHeaderText(object, headers);
+    return sentCookies;
+}
+
+// The body given as bytes goes as bytes, otherwise the text body.
+std::pair<std::string_view, BodyForm> bodyToSend(const WebRequestOptions& options) {
+    if (!options.bodyBytes.empty()) return {options.bodyBytes, BodyForm::bytes};
+    return {options.body, BodyForm::text};
+}
+
+WebResponse readResponse(RequestObject& object) {
+    WebResponse response;
+    response.body = object.ResponseBody();
+    response.headers = object.GetAllResponseHeaders();
+    response.status = object.Status();
+    object.StatusText();
+    return response;
+}
+
+}  // namespace
+
 Bytes WebRequest(const Text& url, const WebRequestOptions& options) {
-    const int method = options.method >= 0 && options.method <= 7 ? options.method : 0;
+    const int method = methodIndex(options.method);
 
     std::unique_ptr<RequestObject> created;
     RequestObject* object = options.requestObject;
@@ -62,49 +113,31 @@ Bytes WebRequest(const Text& url, const WebRequestOptions& options) {
         object = created.get();
     }
 
-    if (options.timeoutSeconds != -1) {
-        int ms = limitMs(options.timeoutSeconds);
-        object->SetTimeouts(ms, ms, ms, ms);
-    }
-    if (!options.proxy.empty()) object->SetProxy(proxySettingNamed, options.proxy);
-    object->Open(methodText(method), url, false);
-    if (options.noRedirect) object->Option(optionEnableRedirects, 0);
-    object->Option(optionSslErrorIgnoreFlags, ignoreUnknownAuthority | ignoreWrongUsage | ignoreNameMismatch | ignoreDateInvalid);
+    const Text sentCookies = prepareRequest(*object, url, method, options);
+    const auto [body, form] = bodyToSend(options);
+    object->Send(body, form);
+    WebResponse response = readResponse(*object);
 
-    Text headers = options.headers;
-    if (options.completeHeaders) headers = completeDefaultHeaders(headers, url, method, HeaderForm::general);
-    if (options.normaliseNames) headers = normaliseHeaderNames(headers);
-
-    if (!options.proxy.empty() && !options.proxyUser.empty() && options.proxyAuthMode == 1) {
-        object->SetRequestHeader("Proxy-Authorization",
-                                 "Basic " + base64Encode(options.proxyUser + ":" + options.proxyPassword));
-    }
-    Text sentCookies;
-    if (options.cookies) {
-        sentCookies = cookieTextToSend(*options.cookies);
-        object->SetRequestHeader("Cookie", sentCookies);
-    }
-    sendHeaderText(*object, headers);
-
-    if (!options.bodyBytes.empty()) {
-        object->Send(options.bodyBytes, BodyForm::bytes);
-    } else {
-        object->Send(options.body, BodyForm::text);
-    }
-
-    Bytes body = object->ResponseBody();
-    Text responseHeaders = object->GetAllResponseHeaders();
-    int status = object->Status();
-    object->StatusText();
-
-    if (options.headersOut) *options.headersOut = responseHeaders;
-    if (options.statusOut) *options.statusOut = status;
+    if (options.headersOut) *options.headersOut = response.headers;
+    if (options.statusOut) *options.statusOut = response.status;
     if (options.cookiesOut) {
-        Text received = collectSetCookies(responseHeaders);
+        Text received = collectSetCookies(response.headers);
         if (options.autoMergeCookies && options.cookies) received = mergeCookies(sentCookies, received);
         *options.cookiesOut = std::move(received);
     }
-    return body;
+    return std::move(response.body);
+}
+
+void WebRequestAsync(const Text& url, const Cancellation* cancel, std::function<void(WebResponse)> done) {
+    std::shared_ptr<RequestObject> object = createRequestObject();
+    if (!object) {
+        done({});
+        return;
+    }
+    const WebRequestOptions options;
+    prepareRequest(*object, url, methodIndex(options.method), options);
+    const auto [body, form] = bodyToSend(options);
+    object->SendAsync(body, form, cancel, [object, done = std::move(done)](bool) { done(readResponse(*object)); });
 }
 
 }  // namespace ondrel

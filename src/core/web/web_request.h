@@ -2,6 +2,7 @@
 // The general request path: one HTTP or HTTPS exchange through a request object, returning the
 // response body byte for byte. Every caller in the program passes the address alone: a GET with
 // four default headers, 15 s per phase, certificate errors ignored, redirects followed.
+#include <functional>
 #include <optional>
 
 #include "text/text.h"
@@ -35,7 +36,18 @@ struct WebRequestOptions {
 // GET for an index outside the table.
 Text methodText(int method);
 
+// What an exchange gave: empty, empty and 0 after a failed one.
+struct WebResponse {
+    Bytes body;
+    Text headers;  // the response header lines
+    int status = 0;
+};
+
 // The response body; empty when the object cannot be made, no body arrives or the exchange fails.
 Bytes WebRequest(const Text& url, const WebRequestOptions& options = {});
+
+// The same request for the address alone, without waiting: `done` is called once, on the
+// transfer loop's thread (see submitTransfer), and must hand any real work elsewhere.
+void WebRequestAsync(const Text& url, const Cancellation* cancel, std::function<void(WebResponse)> done);
 
 }  // namespace ondrel
