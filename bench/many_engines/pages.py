@@ -106,7 +106,7 @@ def make_site(root, engines, first_port):
     return addresses, rows
 
 
-def nginx_config(root, engines, first_port, latency_ms):
+def nginx_config(root, engines, first_port, latency_ms, gzip):
     listens = "".join(f"    listen 127.0.0.1:{first_port + i};\n" for i in range(engines))
     return f"""load_module /usr/lib/nginx/modules/ngx_http_echo_module.so;
 daemon off;
@@ -118,16 +118,14 @@ events {{ worker_connections 8192; }}
 http {{
     types {{ text/html html; }}
     default_type text/html;
-    log_format sent $bytes_sent;
-    access_log {root}/access.log sent;
+    access_log off;
     client_body_temp_path {root}/tmp;
     proxy_temp_path {root}/tmp;
     fastcgi_temp_path {root}/tmp;
     uwsgi_temp_path {root}/tmp;
     scgi_temp_path {root}/tmp;
     keepalive_requests 100000;
-    gzip on;
-    gzip_types text/html;
+    gzip {'on' if gzip else 'off'};
     server {{
 {listens}        root {root}/www;
         location / {{ echo_sleep {latency_ms / 1000:.3f}; echo_exec @file; }}

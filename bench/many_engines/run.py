@@ -57,11 +57,11 @@ def threads_of(pid):
     return 0
 
 
-def measure(command, cwd, env=None):
-    """Runs `command` under the open-file limit; returns its output and figures."""
+def measure(command, cwd, env=None, limited=True):
+    """Runs `command` (under the open-file limit when `limited`); returns its output and figures."""
     out = tempfile.TemporaryFile()
     started = time.monotonic()
-    process = subprocess.Popen(command, cwd=cwd, stdout=out, stderr=subprocess.DEVNULL, preexec_fn=limit_open_files,
+    process = subprocess.Popen(command, cwd=cwd, stdout=out, stderr=subprocess.DEVNULL, preexec_fn=limit_open_files if limited else None,
                                env=env)
     most_threads = 0
     while True:
@@ -76,12 +76,10 @@ def measure(command, cwd, env=None):
             "peak_mib": usage.ru_maxrss / 1024, "status": os.waitstatus_to_exitcode(status)}
 
 
-def wire_bytes(root):
-    path = os.path.join(root, "access.log")
-    with open(path) as log:
-        total = sum(int(line) for line in log if line.strip())
-    open(path, "w").close()
-    return total
+def curl_figures(run):
+    """The body bytes curl's -w counted as they came over the wire, and its failed transfers."""
+    fields = [line.split() for line in run["out"].decode().splitlines() if line.strip()]
+    return sum(int(size) for size, _ in fields), sum(1 for _, code in fields if code != "0")
 
 
 def median(values):
@@ -94,6 +92,8 @@ def main():
     parser.add_argument("--build", default="build")
     parser.add_argument("--engines", type=int, default=98)
     parser.add_argument("--runs", type=int, default=3)
+    parser.add_argument("--gzip", action="store_true",
+                        help="the server compresses pages (its CPU then shares the two cores with the search)")
     args = parser.parse_args()
     cli = os.path.abspath(os.path.join(args.build, "ondrel-cli"))
     stall_bench = os.path.abspath(os.path.join(args.build, "bench", "gui", "bench-ui_stall_search"))
@@ -101,44 +101,45 @@ def main():
         sys.exit("nginx is missing: apt-get install nginx-light")
 
     root = tempfile.mkdtemp(prefix="ondrel-many-engines-")
+    os.chmod(root, 0o755)  # nginx's workers read the pages as another user
     os.makedirs(os.path.join(root, "tmp"))
     addresses, rows_served = benchsite.make_site(root, args.engines, FIRST_PORT)
     with open(os.path.join(root, "nginx.conf"), "w") as conf:
-        conf.write(benchsite.nginx_config(root, args.engines, FIRST_PORT, LATENCY_MS))
+        conf.write(benchsite.nginx_config(root, args.engines, FIRST_PORT, LATENCY_MS, args.gzip))
     with open(os.path.join(root, "curl.list"), "w") as listing:
         for address in addresses:
             listing.write(f'url = "{address}"\noutput = "/dev/null"\n')
     nginx = subprocess.Popen(["/usr/sbin/nginx", "-c", os.path.join(root, "nginx.conf"), "-p", root])
     try:
-        if not all(wait_for_port(FIRST_PORT + i) for i in range(args.engines)):
+        if not all(wait_for_port(FIRST_PORT + i) for i in range(args.engines)) or nginx.poll() is not None:
             sys.exit("nginx did not start; see " + os.path.join(root, "nginx-error.log"))
         requests_per_engine = 2 + benchsite.RESULT_PAGES * (1 + benchsite.LINKS_PER_PAGE)
         bound = math.ceil(requests_per_engine / JOBS) * LATENCY_MS / 1000
         print(f"{args.engines} engines, {len(addresses)} addresses, {rows_served} rows served, every response "
               f"{LATENCY_MS} ms late; open-file limit {OPEN_FILES}; bound {bound:.2f} s")
 
-        curl = ["curl", "-s", "-Z", "--parallel-max", "300", "--compressed", "-K", os.path.join(root, "curl.list")]
-        plain_curl = [c for c in curl if c != "--compressed"]
-        measure(plain_curl, root)
-        plain_bytes = wire_bytes(root)
+        # Asked for compressed bodies, as the search asks for them. curl's tool runs without the
+        # open-file limit: its connection cache and output files run out of descriptors under it.
+        curl = ["curl", "-s", "-Z", "--parallel-max", "300", "--compressed", "-w", "%{size_download} %{exitcode}\\n",
+                "-K", os.path.join(root, "curl.list")]
+        plain_bytes, _ = curl_figures(measure([c for c in curl if c != "--compressed"], root, limited=False))
         figures = []
         for run in range(1, args.runs + 1):
             ours = measure([cli, "search", "--json", "x"], root)
-            ours_bytes = wire_bytes(root)
-            theirs = measure(curl, root)
-            wire_bytes(root)
+            theirs = measure(curl, root, limited=False)
+            compressed_bytes, curl_failed = curl_figures(theirs)
             rows = sum(1 for line in ours["out"].splitlines() if json.loads(line).get("engine"))
             figures.append((ours, theirs))
             print(f"run {run}: rows {rows}/{rows_served}; wall {ours['wall']:.2f} s = {ours['wall'] / bound:.2f}x "
                   f"the bound; CPU {ours['cpu']:.2f} s = {ours['cpu'] / theirs['cpu']:.2f}x curl's "
-                  f"{theirs['cpu']:.2f} s; threads {ours['threads']} (engines + {ours['threads'] - args.engines}); "
+                  f"{theirs['cpu']:.2f} s (curl: wall {theirs['wall']:.2f} s, {curl_failed} failed); threads {ours['threads']} (engines + {ours['threads'] - args.engines}); "
                   f"peak {ours['peak_mib']:.0f} MiB; exit {ours['status']}")
         print(f"median: wall {median(o['wall'] / bound for o, _ in figures):.2f}x the bound, "
               f"CPU {median(o['cpu'] / t['cpu'] for o, t in figures):.2f}x curl's, "
               f"peak {median(o['peak_mib'] for o, _ in figures):.0f} MiB, "
               f"most threads {max(o['threads'] for o, _ in figures)}")
-        print(f"bytes on the wire: {plain_bytes} uncompressed, {ours_bytes} as the search asked for them "
-              f"({plain_bytes / max(ours_bytes, 1):.1f}x fewer)")
+        print(f"body bytes on the wire: {plain_bytes} uncompressed, {compressed_bytes} compressed as the search asks "
+              f"for them ({plain_bytes / max(compressed_bytes, 1):.1f}x fewer)")
         if os.path.exists(stall_bench):
             env = dict(os.environ, QT_QPA_PLATFORM=os.environ.get("QT_QPA_PLATFORM", "offscreen"))
             stall = measure([stall_bench, root, str(rows_served)], root, env)

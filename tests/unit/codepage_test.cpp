@@ -77,6 +77,22 @@ TEST(CodePages, EveryTwoByteGbkCharacterRoundTrips) {
     EXPECT_EQ(utf8ToGbk(utf8), all);
 }
 
+// UTF-8 characters of the Basic Multilingual Plane are converted once and then remembered:
+// the remembered bytes, and those of the first conversion, are iconv's own for every one.
+TEST(CodePages, EveryBmpCharacterConvertsAsIconvDoes) {
+    std::u16string all16;
+    for (char16_t c = 0x80; c != 0; ++c) {
+        if (c < 0xD800 || c > 0xDFFF) all16 += c;
+    }
+    const Text reference = fromUtf16(all16, codePageGbk);  // the whole text through iconv at once
+    const Text utf8 = fromUtf16(all16, codePageUtf8);
+    EXPECT_EQ(utf8ToGbk(utf8), reference) << "first conversion";
+    EXPECT_EQ(utf8ToGbk(utf8), reference) << "remembered";
+    // Mixed with ASCII, characters beyond the plane and broken sequences.
+    const std::string mixed = "a" + ciLiUtf8 + "\xF0\x9F\x98\x80" + ciLiUtf8 + "\xE7\xA3" + ciLiUtf8 + "\x80z";
+    EXPECT_EQ(utf8ToGbk(mixed), "a" + ciLiGbk + "\x94\x39\xFC\x36" + ciLiGbk + replacementText + ciLiGbk + replacementText + "z");
+}
+
 TEST(CodePages, BadSequencesBecomeOneReplacementEach) {
     const ConvertCase fromUtf8[] = {
         {"lone continuation", "a\x80" "b", "a" + replacementText + "b"},

@@ -34,6 +34,8 @@ TEST(PageBuffer, EveryLineBreakReadsBackAsCrLf) {
         {"a\nb\rc", "a\r\nb\r\nc"},
         {"\r\r\n\n", "\r\n\r\n\r\n"},
         {"\n\r", "\r\n\r\n"},  // LF then a lone CR: two breaks
+        {"a\r", "a\r\n"},      // a lone CR as the last byte
+        {"\r\r", "\r\n\r\n"},
         {std::string("ab\0c\nd", 6), "ab"},
         {"", ""},
     };

@@ -2,6 +2,9 @@
 
 #include <iconv.h>
 
+#include <algorithm>
+#include <array>
+#include <atomic>
 #include <bit>
 #include <cerrno>
 #include <cstring>
@@ -164,6 +167,128 @@ size_t foreignRunEnd(std::string_view s, size_t i, bool fromProgramText) {
     return i;
 }
 
+// The program-text bytes of each character of the Basic Multilingual Plane met so far in
+// UTF-8 text, packed first byte lowest; 0 until met. A page's characters come from a small
+// set, so after the first pages nearly every character is a look-up instead of a call of
+// iconv, whose cost per call dwarfs a character's. Threads may fill an entry at once: each
+// writes the same value.
+std::array<std::atomic<uint32_t>, 0x10000> programBytesOfBmp{};
+
+// The code point of the valid two- or three-byte UTF-8 character at `p` (before `end`), or -1.
+inline long bmpCodePoint(const unsigned char* p, const unsigned char* end) {
+    const unsigned char b0 = *p;
+    const auto continues = [&](ptrdiff_t i, unsigned char lo = 0x80, unsigned char hi = 0xBF) {
+        return end - p > i && p[i] >= lo && p[i] <= hi;
+    };
+    if (b0 >= 0xC2 && b0 <= 0xDF) return continues(1) ? long(b0 & 0x1F) << 6 | (p[1] & 0x3F) : -1;
+    if (b0 < 0xE0 || b0 > 0xEF) return -1;
+    if (!continues(1, b0 == 0xE0 ? 0xA0 : 0x80, b0 == 0xED ? 0x9F : 0xBF) || !continues(2)) return -1;
+    return long(b0 & 0x0F) << 12 | long(p[1] & 0x3F) << 6 | (p[2] & 0x3F);
+}
+
+long bmpCodePoint(std::string_view s) {
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    return bmpCodePoint(p, p + s.size());
+}
+
+// Writes the program text of the UTF-8 character `utf8` (code point `point`) to `to`, which
+// has room for four bytes; returns how many it wrote, or 0 when iconv gave anything else.
+inline size_t programBytes(std::string_view utf8, long point, char* to) {
+    std::atomic<uint32_t>& entry = programBytesOfBmp[size_t(point)];
+    uint32_t packed = entry.load(std::memory_order_relaxed);
+    if (packed == 0) {
+        std::string converted;
+        convertInto(utf8, utf8Charset, programCharset, converted);
+        if (converted.size() != 2 && converted.size() != 4) return 0;
+        for (size_t i = converted.size(); i-- > 0;) packed = (packed << 8) | static_cast<unsigned char>(converted[i]);
+        entry.store(packed, std::memory_order_relaxed);
+    }
+    // A second byte in 0x30..0x39 marks a four-byte character.
+    const size_t length = ((packed >> 8) & 0xFF) >= 0x30 && ((packed >> 8) & 0xFF) <= 0x39 ? 4 : 2;
+    for (size_t i = 0; i < length; ++i, packed >>= 8) to[i] = char(packed & 0xFF);
+    return length;
+}
+
+// The output of a conversion, gathered in a small buffer so that the many short pieces of a
+// page are not appended to the text one by one.
+class Gatherer {
+public:
+    explicit Gatherer(Text& out) : out_(out) {}
+    ~Gatherer() { flush(); }
+    Gatherer(const Gatherer&) = delete;
+    Gatherer& operator=(const Gatherer&) = delete;
+
+    void append(std::string_view bytes) {
+        if (bytes.size() > sizeof chunk_ - used_) flush();
+        if (bytes.size() > sizeof chunk_) {
+            out_.append(bytes);
+            return;
+        }
+        std::memcpy(chunk_ + used_, bytes.data(), bytes.size());
+        used_ += bytes.size();
+    }
+    // Room for `n` (at most 16) bytes to be written and then committed.
+    char* room(size_t n) {
+        if (n > sizeof chunk_ - used_) flush();
+        return chunk_ + used_;
+    }
+    void commit(size_t n) { used_ += n; }
+    // The text written so far, for a writer that appends to it directly.
+    Text& text() {
+        flush();
+        return out_;
+    }
+
+private:
+    void flush() {
+        out_.append(chunk_, used_);
+        used_ = 0;
+    }
+    Text& out_;
+    char chunk_[4096];
+    size_t used_ = 0;
+};
+
+// End of the bytes from `i` that are neither ASCII nor a character of the Basic Multilingual
+// Plane: broken sequences and characters beyond the plane, which go through iconv.
+size_t otherRunEnd(std::string_view s, size_t i) {
+    while (i < s.size() && static_cast<unsigned char>(s[i]) >= 0x80 && bmpCodePoint(s.substr(i)) < 0) {
+        i += utf8SequenceLength(s.substr(i));
+    }
+    return i;
+}
+
+// UTF-8 to program text in one pass: ASCII runs copied, characters of the Basic Multilingual
+// Plane looked up, everything else through iconv. The result is iconv's for the whole text:
+// it keeps no state between characters and replaces each broken sequence on its own.
+Text utf8ToProgramText(std::string_view in) {
+    in = in.substr(0, in.find('\0'));
+    Text out;
+    out.reserve(in.size() + in.size() / 2);
+    Gatherer gathered(out);
+    for (size_t i = 0; i < in.size();) {
+        if (static_cast<unsigned char>(in[i]) < 0x80) {
+            const size_t end = asciiRunEnd(in, i);
+            gathered.append(in.substr(i, end - i));
+            i = end;
+            continue;
+        }
+        const auto* at = reinterpret_cast<const unsigned char*>(in.data()) + i;
+        const long point = bmpCodePoint(at, reinterpret_cast<const unsigned char*>(in.data()) + in.size());
+        const size_t length = point < 0 ? 0 : point < 0x800 ? 2 : 3;
+        const size_t written = length ? programBytes(in.substr(i, length), point, gathered.room(4)) : 0;
+        if (written) {
+            gathered.commit(written);
+            i += length;
+            continue;
+        }
+        const size_t end = std::max(otherRunEnd(in, i), i + std::max<size_t>(length, 1));
+        convertInto(in.substr(i, end - i), utf8Charset, programCharset, gathered.text());
+        i = end;
+    }
+    return out;
+}
+
 // Conversion between two charsets that both write ASCII as itself: ASCII runs, most of a
 // web page, are copied without passing through iconv.
 Text convertAsciiCompatible(std::string_view in, const std::string& from, const std::string& to,
@@ -217,7 +342,7 @@ MappedUtf8 gbkToMappedUtf8(std::string_view text) {
     return mapped;
 }
 
-Text utf8ToGbk(std::string_view text) { return convertAsciiCompatible(text, utf8Charset, programCharset); }
+Text utf8ToGbk(std::string_view text) { return utf8ToProgramText(text); }
 
 std::u16string toUtf16(std::string_view text, int codePage) {
     text = text.substr(0, text.find('\0'));
