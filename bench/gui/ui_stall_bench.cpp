@@ -12,7 +12,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
-#include <ctime>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -21,6 +20,7 @@
 #include "list_adapter.h"
 #include "main_window.h"
 #include "result_list_model.h"
+#include "stall_meter.h"
 
 namespace {
 
@@ -48,12 +48,6 @@ ondrel::ResultRow makeRow(const std::string& id) {
             "magnet:?xt=urn:btih:0123456789abcdef0123456789abcdef" + id};
 }
 
-double threadCpuMs() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
 struct Round {
     double maxGapMs;
     double maxCpuGapMs;
@@ -62,19 +56,9 @@ struct Round {
 
 Round runRound(MainWindow& window, ListAdapter& adapter, ondrel::SearchId search) {
     QElapsedTimer clock;
-    double lastTick = 0, maxGap = 0, lastCpu = threadCpuMs(), maxCpuGap = 0;
-    QTimer ticker;
-    ticker.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        const double now = double(clock.nsecsElapsed()) / 1e6;
-        const double cpu = threadCpuMs();
-        maxGap = std::max(maxGap, now - lastTick);
-        maxCpuGap = std::max(maxCpuGap, cpu - lastCpu);
-        lastTick = now;
-        lastCpu = cpu;
-    });
+    StallMeter stalls;
     clock.start();
-    ticker.start(1);
+    stalls.start();
 
     std::vector<std::thread> workers;
     for (int engine = 1; engine <= engines; ++engine)
@@ -97,8 +81,8 @@ Round runRound(MainWindow& window, ListAdapter& adapter, ondrel::SearchId search
     while (!landed()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     const double fill = double(clock.nsecsElapsed()) / 1e6;
     for (std::thread& worker : workers) worker.join();
-    ticker.stop();
-    return {maxGap, maxCpuGap, fill};
+    stalls.stop();
+    return {stalls.maxGapMs(), stalls.maxCpuGapMs(), fill};
 }
 
 }  // namespace
