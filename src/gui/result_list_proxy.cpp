@@ -12,6 +12,8 @@ ResultListProxy::ResultListProxy(ResultListModel* list, EngineName engineName, Q
 }
 
 void ResultListProxy::setFilterWords(const ondrel::FilterWords& words) {
+    // A space typed after a word changes the text, not the words.
+    if (words == words_) return;
     words_ = words;
     invalidateFilter();
 }

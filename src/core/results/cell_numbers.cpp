@@ -26,12 +26,15 @@ std::optional<Number> readNumber(std::string_view text, size_t at) {
     };
     size_t end = digitsFrom(at);
     for (size_t k = at; k < end; ++k) number.value = number.value * 10 + (text[k] - '0');
-    // A comma continues the number only before exactly three digits: "1,024" but not "3,5".
+    // A comma before exactly three digits groups thousands: "1,024".
     while (end < text.size() && text[end] == ',' && digitsFrom(end + 1) == end + 4) {
         for (size_t k = end + 1; k < end + 4; ++k) number.value = number.value * 10 + (text[k] - '0');
         end += 4;
     }
-    if (end + 1 < text.size() && text[end] == '.' && isDigit(text[end + 1])) {
+    // A point, or a comma before one or two digits as some sites write it ("1,5 GB"), starts
+    // the fraction.
+    const bool fractionMark = end + 1 < text.size() && (text[end] == '.' || text[end] == ',');
+    if (fractionMark && isDigit(text[end + 1]) && (text[end] == '.' || digitsFrom(end + 1) <= end + 3)) {
         const size_t fractionEnd = digitsFrom(end + 1);
         double fraction = 0, scale = 1;
         for (size_t k = end + 1; k < fractionEnd; ++k, scale *= 10) fraction = fraction * 10 + (text[k] - '0');

@@ -26,8 +26,8 @@ struct Number {
     size_t end = 0;        // the byte after the number
 };
 
-// The number at `at`: digits, with "," only between groups of three, then at most one "."
-// and its digits. Nothing when no digit stands at `at`.
+// The number at `at`: digits, with "," between groups of three, then at most one fraction
+// after "." (or after "," when one or two digits follow). Nothing when no digit stands at `at`.
 std::optional<Number> readNumber(std::string_view text, size_t at);
 
 // The position at or after `at` past every space, tab, line end and no-break space.

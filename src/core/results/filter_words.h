@@ -18,6 +18,8 @@ public:
     // `foldedTitle` is the title as foldWidthAndCase gives it. With no words every title passes.
     bool allIn(std::string_view foldedTitle) const;
 
+    bool operator==(const FilterWords&) const = default;
+
 private:
     std::vector<Text> words_;  // folded
 };
