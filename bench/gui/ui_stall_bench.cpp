@@ -1,12 +1,16 @@
 // How long the user-interface thread is held up while 20 engines each add 500 rows to the
-// window at once, as fast as their threads can (see stall_clock.h). The budget for a gap is
-// 50 ms.
+// window at once, as fast as their threads can. A 1 ms timer on the user-interface thread
+// records the longest gap between its ticks, in wall time and in the thread's own CPU time:
+// on a busy machine the wall-time gap also holds the time the system gave other threads, the
+// CPU time is what the window's own work took. The budget for a gap is 50 ms.
 //   usage: bench-ui_stall [rounds]   (run with QT_QPA_PLATFORM=offscreen without a display)
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -16,7 +20,7 @@
 #include "list_adapter.h"
 #include "main_window.h"
 #include "result_list_model.h"
-#include "stall_clock.h"
+#include "stall_meter.h"
 
 namespace {
 
@@ -51,7 +55,9 @@ struct Round {
 };
 
 Round runRound(MainWindow& window, ListAdapter& adapter, ondrel::SearchId search) {
-    StallClock stalls;
+    QElapsedTimer clock;
+    StallMeter stalls;
+    clock.start();
     stalls.start();
 
     std::vector<std::thread> workers;
@@ -73,7 +79,7 @@ Round runRound(MainWindow& window, ListAdapter& adapter, ondrel::SearchId search
         return true;
     };
     while (!landed()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    const double fill = stalls.elapsedMs();
+    const double fill = double(clock.nsecsElapsed()) / 1e6;
     for (std::thread& worker : workers) worker.join();
     stalls.stop();
     return {stalls.maxGapMs(), stalls.maxCpuGapMs(), fill};

@@ -1,5 +1,5 @@
 // How long the user-interface thread is held up while the window runs a real search of many
-// engines (see stall_clock.h): the window opened on FOLDER, whose conf/ holds the engines, the
+// engines (see stall_meter.h): the window opened on FOLDER, whose conf/ holds the engines, the
 // keyword typed and the search button pressed, until the status bar counts every row. The
 // many-engine benchmark (bench/many_engines/run.py) runs it against its own web server.
 //   usage: bench-ui_stall_search FOLDER ROWS   (QT_QPA_PLATFORM=offscreen without a display)
@@ -11,7 +11,7 @@
 #include <cstdlib>
 
 #include "main_window.h"
-#include "stall_clock.h"
+#include "stall_meter.h"
 
 namespace {
 constexpr double stallBudgetMs = 50.0;
@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
     const QString allRows = QStringLiteral("搜索结果:%1条结果").arg(rows);
     auto* found = window.findChild<QLabel*>(QStringLiteral("statusPart1"));
 
-    StallClock stalls;
+    StallMeter stalls;
     stalls.start();
     window.findChild<QPushButton*>(QStringLiteral("searchButton"))->click();
     while (found->text() != allRows && stalls.elapsedMs() < giveUpMs) {

@@ -1,6 +1,5 @@
 #include "list_adapter.h"
 
-#include "program_text.h"
 #include "ui_thread_queue.h"
 
 namespace {
@@ -12,11 +11,14 @@ ListAdapter::ListAdapter(Models models, QObject* parent) : QObject(parent), mode
 
 void ListAdapter::clearList(int list, ondrel::SearchId search) { enqueue({list, search, true, {}}); }
 
+// Rows are made here, on the worker, to keep the user-interface thread's share small.
 void ListAdapter::appendRow(int list, int, const ondrel::ResultRow& cells, ondrel::SearchId search) {
-    // Converted here, on the worker, to keep the user-interface thread's share small.
-    enqueue({list, search, false,
-             {fromProgramText(cells.title), fromProgramText(cells.size), fromProgramText(cells.fileCount), fromProgramText(cells.date),
-              fromProgramText(cells.magnetLink)}});
+    // A row of an engine's own list comes from that engine; one of the combined list's, not known.
+    enqueue({list, search, false, ResultListModel::makeRow(cells, list)});
+}
+
+void ListAdapter::appendCombinedRow(int engine, int, const ondrel::ResultRow& cells, ondrel::SearchId search) {
+    enqueue({0, search, false, ResultListModel::makeRow(cells, engine)});
 }
 
 void ListAdapter::enqueue(Change change) {
@@ -62,7 +64,7 @@ void ListAdapter::applyToList(int list, const std::vector<const Change*>& change
             clears = true;
             rows.clear();
         } else {
-            rows.push_back(change->cells);
+            rows.push_back(change->row);
         }
     }
     ResultListModel& model = *models_[size_t(list)];

@@ -23,6 +23,7 @@ public:
     // Any thread.
     void clearList(int list, ondrel::SearchId search) override;
     void appendRow(int list, int row, const ondrel::ResultRow& cells, ondrel::SearchId search) override;
+    void appendCombinedRow(int engine, int row, const ondrel::ResultRow& cells, ondrel::SearchId search) override;
 
 private:
     // User-interface thread: applies what is queued (at most one batch).
@@ -31,7 +32,7 @@ private:
         int list;
         ondrel::SearchId search;
         bool clears;
-        ResultListModel::Row cells;
+        ResultListModel::Row row;
     };
     void enqueue(Change change);
     void applyToList(int list, const std::vector<const Change*>& changes);

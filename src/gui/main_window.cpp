@@ -25,6 +25,8 @@
 #include "list_adapter.h"
 #include "main_layout.h"
 #include "result_list_model.h"
+#include "result_list_proxy.h"
+#include "result_view_controls.h"
 #include "search/search_dispatch.h"
 #include "system_handler.h"
 #include "tab_icon_loader.h"
@@ -38,7 +40,7 @@ constexpr int resultListTop = 108;
 constexpr int statusBarHeight = 20;
 constexpr int toolbarHeight = 39;
 
-QTreeView* createResultListView(ResultListModel* model, QWidget* parent) {
+QTreeView* createResultListView(ResultListProxy* model, QWidget* parent) {
     auto* view = new QTreeView(parent);
     view->setModel(model);
     view->setRootIsDecorated(false);
@@ -46,12 +48,18 @@ QTreeView* createResultListView(ResultListModel* model, QWidget* parent) {
     view->setUniformRowHeights(true);
     view->setAllColumnsShowFocus(true);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setContextMenuPolicy(Qt::CustomContextMenu);
     QHeaderView* header = view->header();
     header->setStretchLastSection(false);
     header->setMinimumSectionSize(0);
+    // A click on a heading sorts by it, a second reverses, a third returns to arrival order,
+    // which is where every list starts.
+    header->setSortIndicatorShown(true);
+    header->setSortIndicatorClearable(true);
+    header->setSortIndicator(-1, Qt::AscendingOrder);
+    view->setSortingEnabled(true);
     // The magnet column holds the link for the commands and the accessibility bus; it is
     // never widened, so it stays invisible.
     header->setSectionResizeMode(ResultListModel::magnetColumn, QHeaderView::Fixed);
@@ -61,16 +69,12 @@ QTreeView* createResultListView(ResultListModel* model, QWidget* parent) {
     return view;
 }
 
-int selectedRow(const QTreeView* view) {
-    const QModelIndexList rows = view->selectionModel()->selectedRows();
-    return rows.isEmpty() ? -1 : rows.first().row();
-}
-
 }  // namespace
 
 MainWindow::MainWindow(const std::filesystem::path& baseDirectory, ondrel::UpdateAddresses updateAddresses,
-                       QWidget* parent)
-    : QMainWindow(parent), confFolder_(baseDirectory / "conf"), updateAddresses_(std::move(updateAddresses)) {
+                       Prompts& prompts, QWidget* parent)
+    : QMainWindow(parent), confFolder_(baseDirectory / "conf"), updateAddresses_(std::move(updateAddresses)),
+      prompts_(prompts) {
     // The controls sit at fixed places inside the window, as designed; the window itself is a
     // main window so that the accessibility bus presents it as one.
     client_ = new QWidget(this);
@@ -156,15 +160,22 @@ void MainWindow::createResultLists() {
     for (ResultCommand command : {ResultCommand::copyMagnetLink, ResultCommand::copyTitle, ResultCommand::download})
         resultMenu_->addAction(resultCommandCaption(command), this, [this, command] { runResultCommand(command); });
 
+    const auto engineName = [this](int engine) { return engineTable_->engine(engine).name; };
     for (int i = 0; i < ondrel::resultListCount; ++i) {
         models_[size_t(i)] = new ResultListModel(this);
-        QTreeView* list = createResultListView(models_[size_t(i)], client_);
+        proxies_[size_t(i)] = new ResultListProxy(models_[size_t(i)], engineName, this);
+        QTreeView* list = createResultListView(proxies_[size_t(i)], client_);
         list->setObjectName(QStringLiteral("resultList%1").arg(i));
         connect(list, &QTreeView::customContextMenuRequested, this,
                 [this, list](const QPoint& at) { resultMenu_->popup(list->viewport()->mapToGlobal(at)); });
-        connect(list, &QTreeView::doubleClicked, this, [this] { runResultCommand(ResultCommand::download); });
+        // On the row under the cursor, whatever else is selected.
+        connect(list, &QTreeView::doubleClicked, this, [this, i](const QModelIndex& row) {
+            ::runResultCommand(ResultCommand::download, *models_[size_t(i)], proxies_[size_t(i)]->listRows({row}),
+                               prompts_, this);
+        });
         lists_[size_t(i)] = list;
     }
+    viewControls_ = new ResultViewControls(proxies_, client_, tabs_);
     listAdapter_ = new ListAdapter(models_, this);
 }
 
@@ -205,6 +216,7 @@ void MainWindow::showCurrentTabList() {
     QTreeView* shown = lists_[size_t(shownListNumber_ - 1)];
     shown->raise();
     shown->show();
+    if (viewControls_) viewControls_->showList(shownListNumber_ - 1);
 }
 
 void MainWindow::layoutMainWindow() {
@@ -233,8 +245,9 @@ void MainWindow::showSearchCounts() {
 }
 
 void MainWindow::runResultCommand(ResultCommand command) {
-    const int list = shownListNumber_ - 1;
-    ::runResultCommand(command, *models_[size_t(list)], selectedRow(lists_[size_t(list)]));
+    const size_t list = size_t(shownListNumber_ - 1);
+    ::runResultCommand(command, *models_[list], proxies_[list]->listRows(lists_[list]->selectionModel()->selectedRows()),
+                       prompts_, this);
 }
 
 void MainWindow::showUpdateNotice(bool newVersion) {

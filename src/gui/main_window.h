@@ -10,6 +10,7 @@
 #include "app/result_lists.h"
 #include "app/update_check.h"
 #include "engines/engine_definition.h"
+#include "prompts.h"
 #include "result_commands.h"
 #include "toolbar_icons.h"
 
@@ -26,6 +27,8 @@ class QTreeView;
 class KeywordBoxSource;
 class ListAdapter;
 class ResultListModel;
+class ResultListProxy;
+class ResultViewControls;
 class TabIconLoader;
 class UpdateCheckRunner;
 namespace ondrel {
@@ -36,9 +39,10 @@ class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     // baseDirectory: where the engine files live, in its "conf" folder (created when missing).
+    // `prompts` asks before many magnet links go to the system's handler at once.
     explicit MainWindow(const std::filesystem::path& baseDirectory,
                         ondrel::UpdateAddresses updateAddresses = ondrel::builtInUpdateAddresses(),
-                        QWidget* parent = nullptr);
+                        Prompts& prompts = dialogPrompts(), QWidget* parent = nullptr);
     ~MainWindow() override;
 
     const std::filesystem::path& confFolder() const { return confFolder_; }
@@ -49,6 +53,8 @@ public:
     // The current tab's list number + 1, as the result commands use it.
     int shownListNumber() const { return shownListNumber_; }
     ResultListModel* resultModel(int list) const { return models_[size_t(list)]; }
+    // What the list shows of its model: sorted, filtered, grouped.
+    ResultListProxy* resultView(int list) const { return proxies_[size_t(list)]; }
     QTreeView* resultList(int list) const { return lists_[size_t(list)]; }
 
     void showCurrentTabList();
@@ -57,7 +63,7 @@ public:
     void stopSearch();
     // The timer's work: the number of workers the latest search started, and the rows found.
     void showSearchCounts();
-    // On the shown list's selected row.
+    // On the shown list's selected rows, in the order shown.
     void runResultCommand(ResultCommand command);
 
 protected:
@@ -89,8 +95,11 @@ private:
     QPushButton* stopButton_ = nullptr;
     QTabWidget* tabs_ = nullptr;
     std::array<ResultListModel*, ondrel::resultListCount> models_{};
+    std::array<ResultListProxy*, ondrel::resultListCount> proxies_{};
     std::array<QTreeView*, ondrel::resultListCount> lists_{};
     QMenu* resultMenu_ = nullptr;
+    ResultViewControls* viewControls_ = nullptr;
+    Prompts& prompts_;
     QStatusBar* statusBar_ = nullptr;
     std::array<QLabel*, 3> statusParts_{};
     QTimer* timer_ = nullptr;

@@ -1,9 +1,19 @@
 #include "result_list_model.h"
 
+#include "program_text.h"
+
+ResultListModel::Row ResultListModel::makeRow(const ondrel::ResultRow& cells, int engine) {
+    return {{fromProgramText(cells.title), fromProgramText(cells.size), fromProgramText(cells.fileCount),
+             fromProgramText(cells.date), fromProgramText(cells.magnetLink)},
+            engine,
+            ondrel::readResultKeys(cells)};
+}
+
 void ResultListModel::appendRows(std::vector<Row> rows) {
     if (rows.empty()) return;
     const int first = int(rows_.size());
     beginInsertRows({}, first, first + int(rows.size()) - 1);
+    for (const Row& row : rows) resources_.add(row.keys.infoHash, row.engine);
     rows_.insert(rows_.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
     endInsertRows();
 }
@@ -12,12 +22,13 @@ void ResultListModel::clear() {
     if (rows_.empty()) return;
     beginResetModel();
     rows_.clear();
+    resources_.clear();
     endResetModel();
 }
 
 QString ResultListModel::cell(int row, int column) const {
     if (row < 0 || row >= int(rows_.size()) || column < 0 || column >= columns) return {};
-    return rows_[size_t(row)][size_t(column)];
+    return rows_[size_t(row)].cells[size_t(column)];
 }
 
 int ResultListModel::rowCount(const QModelIndex& parent) const {

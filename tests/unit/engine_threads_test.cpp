@@ -127,5 +127,29 @@ TEST(ListGate, PassesOnlyTheCurrentSearchAndCountsItsOwnListRows) {
     EXPECT_EQ(target.changes, expected);
 }
 
+TEST(ListGate, CombinedRowsKeepTheirEngineAndPassOnlyForTheCurrentSearch) {
+    struct CombinedRows : RecordedLists {
+        void appendCombinedRow(int engine, int row, const ResultRow&, SearchId search) override {
+            combined.push_back({engine, row, search});
+        }
+        std::vector<Change> combined;  // `list` holds the engine
+    } target;
+    ListGate gate(target);
+    gate.open(1);
+    gate.appendCombinedRow(3, 0, {}, 1);
+    gate.open(2);
+    gate.appendCombinedRow(3, 1, {}, 1);  // the old search: dropped
+    gate.appendCombinedRow(2, 0, {}, 2);
+    gate.close();
+    gate.appendCombinedRow(2, 1, {}, 2);  // stopped
+    EXPECT_EQ(target.combined, (std::vector<Change>{{3, 0, 1}, {2, 0, 2}}));
+    EXPECT_EQ(gate.rowCount(), 0);
+    EXPECT_TRUE(target.changes.empty());
+    // A list that does not tell engines apart takes a combined row as a row of list 0.
+    RecordedLists plain;
+    plain.appendCombinedRow(3, 4, {}, 1);
+    EXPECT_EQ(plain.changes, (std::vector<Change>{{0, 4, 1}}));
+}
+
 }  // namespace
 }  // namespace ondrel

@@ -8,4 +8,8 @@ namespace ondrel {
 // True when the text begins with "magnet:?", letter case ignored.
 bool isMagnetLink(const Text& text);
 
+// The most magnet links handed to the system's handler at once without asking the user first:
+// each one may start a download.
+inline constexpr int linksOpenedWithoutAsking = 10;
+
 }  // namespace ondrel

@@ -29,6 +29,13 @@ public:
     // `row` is the index the row gets in its engine's own list (the combined list's rows carry
     // their engine list's index too).
     virtual void appendRow(int list, int row, const ResultRow& cells, SearchId search) = 0;
+    // A row of engine `engine`'s list that goes to the combined list 0 as well. A list that
+    // tells the combined list's rows apart by their engine takes it here; by default it is
+    // appended to list 0 like any row.
+    virtual void appendCombinedRow(int engine, int row, const ResultRow& cells, SearchId search) {
+        (void)engine;
+        appendRow(0, row, cells, search);
+    }
 };
 
 // Where a search reads the keyword from: the main window's edit box, or the cli's argument.

@@ -32,4 +32,10 @@ void ListGate::appendRow(int list, int row, const ResultRow& cells, SearchId sea
     if (passes) target_.appendRow(list, row, cells, search);
 }
 
+void ListGate::appendCombinedRow(int engine, int row, const ResultRow& cells, SearchId search) {
+    if (search == 0) return;
+    std::lock_guard lock(listLocks_[0]);
+    if (current(search)) target_.appendCombinedRow(engine, row, cells, search);
+}
+
 }  // namespace ondrel

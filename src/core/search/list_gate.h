@@ -25,6 +25,7 @@ public:
     // them cannot deadlock with it.
     void clearList(int list, SearchId search) override;
     void appendRow(int list, int row, const ResultRow& cells, SearchId search) override;
+    void appendCombinedRow(int engine, int row, const ResultRow& cells, SearchId search) override;
 
     // Accepted rows of the current (or last closed) search: rows added to an engine's own list.
     int rowCount() const { return int(state_.load(std::memory_order_acquire) & 0xFFFFFFFFu); }

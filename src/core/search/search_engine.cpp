@@ -245,7 +245,7 @@ private:
         if (cancelled()) return;
         run_.lists->appendRow(run_.engineNumber, row, cells, run_.search);
         // Each engine's first six rows of a run also go to the combined list.
-        if (row <= 5) run_.lists->appendRow(0, row, cells, run_.search);
+        if (row <= 5) run_.lists->appendCombinedRow(run_.engineNumber, row, cells, run_.search);
     }
 
     const EngineRun& run_;

@@ -1,32 +1,27 @@
 #pragma once
-// The longest time the user-interface thread could not answer: a 1 ms timer on that thread
-// records the largest gap between its ticks, in wall time and in the thread's own CPU time. On
-// a busy machine the wall-time gap also holds the time the system gave other threads; the CPU
-// time is what the window's own work took.
+// The longest time the user-interface thread went without running a 1 ms timer, from start()
+// on: in wall time, and in the thread's own CPU time. On a busy machine the wall-time gap also
+// holds the time the system gave other threads; the CPU time is what the window's own work took.
 #include <QElapsedTimer>
 #include <QTimer>
 #include <algorithm>
 #include <ctime>
 
-class StallClock {
+class StallMeter {
 public:
-    StallClock() {
+    StallMeter() {
         ticker_.setTimerType(Qt::PreciseTimer);
         QObject::connect(&ticker_, &QTimer::timeout, [this] { tick(); });
     }
-
     void start() {
         clock_.start();
-        lastTick_ = 0;
         lastCpu_ = threadCpuMs();
-        maxGapMs_ = maxCpuGapMs_ = 0;
         ticker_.start(1);
     }
     void stop() { ticker_.stop(); }
-
     double elapsedMs() const { return double(clock_.nsecsElapsed()) / 1e6; }
-    double maxGapMs() const { return maxGapMs_; }
-    double maxCpuGapMs() const { return maxCpuGapMs_; }
+    double maxGapMs() const { return maxGap_; }
+    double maxCpuGapMs() const { return maxCpuGap_; }
 
 private:
     static double threadCpuMs() {
@@ -34,17 +29,16 @@ private:
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
         return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
     }
-
     void tick() {
         const double now = elapsedMs();
         const double cpu = threadCpuMs();
-        maxGapMs_ = std::max(maxGapMs_, now - lastTick_);
-        maxCpuGapMs_ = std::max(maxCpuGapMs_, cpu - lastCpu_);
+        maxGap_ = std::max(maxGap_, now - lastTick_);
+        maxCpuGap_ = std::max(maxCpuGap_, cpu - lastCpu_);
         lastTick_ = now;
         lastCpu_ = cpu;
     }
 
     QTimer ticker_;
     QElapsedTimer clock_;
-    double lastTick_ = 0, lastCpu_ = 0, maxGapMs_ = 0, maxCpuGapMs_ = 0;
+    double lastTick_ = 0, maxGap_ = 0, lastCpu_ = 0, maxCpuGap_ = 0;
 };
