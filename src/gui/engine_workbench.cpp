@@ -204,17 +204,23 @@ void EngineWorkbench::beginRun(const QString& status) {
     status_->setText(status);
 }
 
-void EngineWorkbench::startTrial() {
+std::optional<EngineDefinition> EngineWorkbench::shownEngine() {
     const std::vector<Text> values = values_();
     if (values.empty()) {
         status_->setText(QStringLiteral("请先在引擎设置窗口里选一个引擎。"));
-        return;
+        return std::nullopt;
     }
-    const EngineDefinition engine = engineFromLines(values);
+    EngineDefinition engine = engineFromLines(values);
     setWindowTitle(QStringLiteral("试搜引擎 - ") + fromProgramText(engine.name));
+    return engine;
+}
+
+void EngineWorkbench::startTrial() {
+    const std::optional<EngineDefinition> shown = shownEngine();
+    if (!shown) return;
     beginRun(QStringLiteral("正在试搜，一次一个请求…"));
     stopButton_->setEnabled(true);
-    workers_.start([engine, keyword = toProgramText(keyword_->text()), relay = relay_, window = this,
+    workers_.start([engine = *shown, keyword = toProgramText(keyword_->text()), relay = relay_, window = this,
                     run = currentRun_](const std::shared_ptr<Cancellation>& stop) {
         FixedKeyword fixedKeyword(keyword);
         NoLists lists;
@@ -240,16 +246,11 @@ void EngineWorkbench::chooseSavedPage() {
 }
 
 void EngineWorkbench::showSavedPage(const QString& path) {
-    const std::vector<Text> values = values_();
-    if (values.empty()) {
-        status_->setText(QStringLiteral("请先在引擎设置窗口里选一个引擎。"));
-        return;
-    }
-    const EngineDefinition engine = engineFromLines(values);
-    setWindowTitle(QStringLiteral("试搜引擎 - ") + fromProgramText(engine.name));
+    const std::optional<EngineDefinition> engine = shownEngine();
+    if (!engine) return;
     beginRun(QStringLiteral("保存的页面：每一对前缀后缀从中截到什么，不发任何请求。"));
     const std::optional<Bytes> bytes = readEngineFileBytes(toPath(path));
-    TrialSteps steps(engine);
+    TrialSteps steps(*engine);
     steps.savedPage(QFileInfo(path).fileName(), bytes ? &*bytes : nullptr);
     addSteps(currentRun_, steps.take());
 }

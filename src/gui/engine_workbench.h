@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "text/text.h"
@@ -46,6 +47,9 @@ protected:
 
 private:
     friend class TrialObserver;
+    // The engine the settings window shows, named in the title; none (and a word why) when no
+    // engine is chosen.
+    std::optional<ondrel::EngineDefinition> shownEngine();
     void beginRun(const QString& status);
     void addSteps(unsigned run, const std::vector<TrialStep>& steps);
     void finishRun(unsigned run, const QString& status);

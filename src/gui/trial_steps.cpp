@@ -28,6 +28,7 @@ QString missText(const CutTrace& cut) {
     switch (cut.miss) {
         case CutMiss::none: break;
         case CutMiss::emptyPage: return QStringLiteral("页面是空的");
+        case CutMiss::emptyPair: return QStringLiteral("没有填前缀和后缀");
         case CutMiss::noPrefix: return QStringLiteral("前缀 %1 不在页面里").arg(quoted(cut.prefix));
         case CutMiss::emptySuffix: return QStringLiteral("后缀是空的");
         case CutMiss::noSuffix: return QStringLiteral("前缀之后没有后缀 %1").arg(quoted(cut.suffix));

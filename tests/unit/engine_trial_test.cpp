@@ -28,6 +28,7 @@ TEST(CutTrace, FirstMatchPlacesAndReasons) {
         {"</b><b>12", "<b>", "</b>", CutMiss::noSuffix, {4, 7, none, none}},  // only a suffix after the prefix counts
         {"<b>12", "<b>", "", CutMiss::emptySuffix, {0, 3, 3, 3}},
         {"<b></b>", "<b>", "</b>", CutMiss::nothingBetween, {0, 3, 3, 7}},
+        {"<b>12", "", "", CutMiss::emptyPair, {0, 0, 0, 0}},
         {"x class=\"t\">v<", "class=" + quote + "t" + quote + ">", "<", CutMiss::none, {2, 12, 13, 14}},
         // a match inside a double-byte character does not count: 0xB0 0xA1 is one character
         {"\xB0\xA1<i>v</i>", "\xA1<i>", "</i>", CutMiss::noPrefix, {}},
@@ -44,7 +45,9 @@ TEST(CutTrace, FirstMatchPlacesAndReasons) {
         const CutPlace& p = trace.places[0];
         EXPECT_EQ((std::vector<size_t>{p.prefixAt, p.valueAt, p.suffixAt, p.suffixEnd}), c.place);
         // The places say where textBetween's own value stands.
-        if (p.suffixAt != none) EXPECT_EQ(c.page.substr(p.valueAt, p.suffixAt - p.valueAt), textBetween(c.page, c.prefix, c.suffix));
+        if (p.suffixAt != none) {
+            EXPECT_EQ(c.page.substr(p.valueAt, p.suffixAt - p.valueAt), textBetween(c.page, c.prefix, c.suffix));
+        }
     }
     EXPECT_EQ(whyNothingBetween("<b>12", "<b>", "</b>"), "no suffix \"</b>\" after the prefix");
     EXPECT_EQ(whyNothingBetween("x", "a" + quote, "b"), "the prefix \"a\"\" is not in the page");
@@ -71,12 +74,16 @@ TEST(CutTrace, EveryMatchAsAllTextsBetweenCutsThem) {
         std::vector<size_t> prefixes;
         for (const CutPlace& p : trace.places) prefixes.push_back(p.prefixAt);
         EXPECT_EQ(prefixes, c.prefixes);
-        if (!trace.places.empty()) EXPECT_EQ(trace.places.back().suffixAt == none, c.lastWithoutSuffix);
+        if (!trace.places.empty()) {
+            EXPECT_EQ(trace.places.back().suffixAt == none, c.lastWithoutSuffix);
+        }
         std::vector<Text> cut;
         allTextsBetween(c.page, c.prefix, c.suffix, cut);
         size_t withSuffix = 0;
         for (const CutPlace& p : trace.places) withSuffix += p.suffixAt != none;
-        if (c.maxPlaces >= cut.size()) EXPECT_EQ(withSuffix, cut.size());
+        if (c.maxPlaces >= cut.size()) {
+            EXPECT_EQ(withSuffix, cut.size());
+        }
     }
 }
 
@@ -86,6 +93,8 @@ EngineDefinition detailEngine() {
     e.titleSuffix = "</h1>";
     e.sizePrefix = "<s>";
     e.sizeSuffix = "</s>";
+    e.fileCountPrefix = "<f>";
+    e.fileCountSuffix = "</f>";
     e.magnetPrefix = "href=\"";
     e.magnetSuffix = "\"";
     return e;
@@ -100,6 +109,7 @@ TEST(EngineTrial, DetailFieldsRawStrippedAndWhichFieldKeptTheRowOut) {
     EXPECT_EQ(title.raw, "<b>One</b>");
     EXPECT_EQ(title.value, "One");
     EXPECT_EQ(good.fields[size_t(ResultField::fileCount)].cut.miss, CutMiss::noPrefix);
+    EXPECT_EQ(good.fields[size_t(ResultField::date)].cut.miss, CutMiss::emptyPair);
     EXPECT_EQ(good.fields[size_t(ResultField::magnetLink)].value, "magnet:?x");
 
     const DetailTrial markup = tryDetailPage(e, "<h1 class=\"t\"><b></b></h1><a href=\"magnet:?x\">");
@@ -162,13 +172,13 @@ TEST(EngineTrial, SavedPageReadUnderEachSwitch) {
     e.pageCountPrefix = "\xB9\xB2";  // 共 in GBK
     e.pageCountSuffix = "\xD2\xB3";  // 页
     e.transcodeSearchPage = "\xCA\xC7";  // 是: search and result pages from UTF-8
-    const std::string page = "\xE5\x85\xB1" "2\xE9\xA1\xB5 <h1 class=\"t\">\xE4\xB8\xAD</h1>";  // 共2页 ... 中
+    const std::string page = "\xE5\x85\xB1" "2\xE9\xA1\xB5 <h1 class=\"t\">\xE4\xB8\xAD\xE6\x96\x87</h1>";  // 共2页 ... 中文
     const SavedPageTrial trial = trySavedPage(e, page);
     EXPECT_EQ(trial.count.countText, "2");
     EXPECT_EQ(trial.listHint, EncodingHint::none);
     EXPECT_EQ(trial.detailHint, EncodingHint::utf8ButSwitchOff);
-    EXPECT_EQ(trial.detail.fields[size_t(ResultField::title)].value, "\xE4\xB8\xAD");  // left as the bytes came
-    EXPECT_EQ(trial.listText.find("\xD6\xD0"), trial.listText.size() - 7);            // converted: 中 in GBK
+    EXPECT_EQ(trial.detail.fields[size_t(ResultField::title)].value, "\xE4\xB8\xAD\xE6\x96\x87");  // as the bytes came
+    EXPECT_NE(trial.listText.find("\xD6\xD0\xCE\xC4</h1>"), std::string::npos);                  // converted to GBK
 }
 
 TEST(EngineTrial, EngineFromTheWindowsLines) {

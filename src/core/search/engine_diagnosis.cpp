@@ -9,6 +9,7 @@ std::string whyNothingBetween(std::string_view page, std::string_view prefix, st
     switch (trace.miss) {
         case CutMiss::none: break;
         case CutMiss::emptyPage: return "the page is empty";
+        case CutMiss::emptyPair: return "the prefix and the suffix are empty";
         case CutMiss::noPrefix: return "the prefix \"" + trace.prefix + "\" is not in the page";
         case CutMiss::emptySuffix: return "the suffix is empty";
         case CutMiss::noSuffix: return "no suffix \"" + trace.suffix + "\" after the prefix";

@@ -15,7 +15,9 @@ CutPlace placeOf(const BetweenPlace& found, size_t suffixLength) {
     place.prefixAt = size_t(found.prefixAt - 1);
     place.valueAt = size_t(found.valueAt - 1);
     if (found.suffixAt != notFound) {
-        place.suffixAt = size_t(found.suffixAt - 1);
+        // An empty suffix is found at the start of the text, before the value: the cut's value
+        // is empty then, as if the suffix stood right after the prefix.
+        place.suffixAt = std::max(size_t(found.suffixAt - 1), place.valueAt);
         place.suffixEnd = place.suffixAt + suffixLength;
     }
     return place;
@@ -23,6 +25,7 @@ CutPlace placeOf(const BetweenPlace& found, size_t suffixLength) {
 
 CutMiss missOf(std::string_view page, const CutTrace& trace) {
     if (page.empty()) return CutMiss::emptyPage;
+    if (trace.prefix.empty() && trace.suffix.empty()) return CutMiss::emptyPair;
     if (trace.places.empty()) return CutMiss::noPrefix;
     if (trace.suffix.empty()) return CutMiss::emptySuffix;
     const CutPlace& first = trace.places.front();

@@ -13,12 +13,12 @@
 
 namespace ondrel {
 
-// Why a pair cut nothing from a page.
-enum class CutMiss { none, emptyPage, noPrefix, emptySuffix, noSuffix, nothingBetween };
+// Why a pair cut nothing from a page. An empty pair is a field the engine does not cut.
+enum class CutMiss { none, emptyPage, emptyPair, noPrefix, emptySuffix, noSuffix, nothingBetween };
 
 // One match of a pair, as byte offsets from 0 into the page's text: the prefix from prefixAt to
 // valueAt, the value up to suffixAt, the suffix up to suffixEnd. When no suffix follows the
-// prefix, suffixAt and suffixEnd are both noSuffixAt.
+// prefix, suffixAt and suffixEnd are both noSuffixAt; an empty suffix stands right at valueAt.
 struct CutPlace {
     static constexpr size_t noSuffixAt = size_t(-1);
     size_t prefixAt = 0;
