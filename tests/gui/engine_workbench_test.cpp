@@ -20,7 +20,7 @@
 #include "engine_workbench.h"
 #include "engines/engine_file.h"
 #include "magnet_site.h"
-#include "scripted_prompts.h"
+#include "prompts.h"
 #include "search/search_engine.h"
 #include "test_site.h"
 #include "text/codepage.h"
@@ -49,6 +49,19 @@ QList<QTreeWidgetItem*> allItems(QTreeWidget* tree) {
     return items;
 }
 
+// The settings window's boxes: every input box is answered with `typed`, and no other box may show.
+class TypingPrompts : public Prompts {
+public:
+    QString typed;
+    int unexpected = 0;
+    void inform(QWidget*, const QString&, const QString&) override { ++unexpected; }
+    bool confirm(QWidget*, const QString&, const QString&) override {
+        ++unexpected;
+        return false;
+    }
+    std::optional<QString> askText(QWidget*, const QString&, const QString&, const QString&) override { return typed; }
+};
+
 bool trouble(const QTreeWidgetItem* item) { return item->foreground(1).color() == QColor(190, 0, 0); }
 
 }  // namespace
@@ -60,7 +73,7 @@ private:
     MagnetSite magnets_;  // the site's handlers use it
     ondrel::testsite::TestSite site_;
     QTemporaryDir folder_;
-    ScriptedPrompts prompts_;
+    TypingPrompts prompts_;
     std::unique_ptr<EngineSettingsWindow> window_;
     EngineWorkbench* bench_ = nullptr;
 
@@ -129,7 +142,7 @@ private slots:
     }
     void cleanup() {
         window_.reset();
-        QVERIFY(prompts_.allAnswered());
+        QCOMPARE(prompts_.unexpected, 0);
     }
 
     void aWorkingEngineStepByStepAndTheFileStaysUntouched() {
@@ -192,6 +205,15 @@ private slots:
                  QString::fromStdString("“magnet:?xt=urn:btih:" + ondrel::testsite::magnetItems(1)[0].hash + "”"));
         QCOMPARE(outcome(QStringLiteral("结果"), QStringLiteral("详情页 1.1")), QStringLiteral("没有得到行：资源名是空的"));
         QVERIFY(status().endsWith(QStringLiteral("（8 个请求，0 行）")));
+
+        // Mended in the settings window, the next try takes the new value at once.
+        auto* values = window_->findChild<QTreeWidget*>(QStringLiteral("settingsList"));
+        values->setCurrentItem(values->topLevelItem(10));
+        prompts_.typed = QStringLiteral("<h1 class=#引号title#引号>");
+        window_->editSelectedValue();
+        tryToTheEnd(QStringLiteral("ubuntu"));
+        QCOMPARE(outcome(QStringLiteral("结果"), QStringLiteral("详情页 1.1")), QStringLiteral("得到一行"));
+        QVERIFY(status().endsWith(QStringLiteral("（8 个请求，4 行）")));
     }
 
     void aUtf8SiteWithTheSwitchOffIsNamed() {
