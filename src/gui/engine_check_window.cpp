@@ -3,43 +3,16 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTreeWidget>
-#include <chrono>
-#include <mutex>
 
 #include "check/check_engines.h"
 #include "program_text.h"
 #include "ui_thread_queue.h"
+#include "window_workers.h"
 
 using namespace ondrel;
 
-// Carries a worker's reports to the window's thread for as long as the window lives; a worker
-// that outlives its window reports into nothing.
-class CheckReportRelay {
-public:
-    explicit CheckReportRelay(EngineCheckWindow* window) : window_(window) {}
-
-    // Any thread.
-    void report(unsigned run, int row, const Text& state) {
-        const QString shown = fromProgramText(state);
-        const std::lock_guard lock(mutex_);
-        if (!window_) return;
-        // Queued to the window's own queue: dropped if the window is gone before it runs.
-        window_->reports_->post([window = window_, run, row, shown] { window->showState(run, row, shown); });
-    }
-
-    // The window's thread, before the window goes.
-    void detach() {
-        const std::lock_guard lock(mutex_);
-        window_ = nullptr;
-    }
-
-private:
-    std::mutex mutex_;
-    EngineCheckWindow* window_;
-};
-
 EngineCheckWindow::EngineCheckWindow(const EngineTable& engines, QWidget* parent)
-    : QDialog(parent), reports_(new UiThreadQueue(this)), relay_(std::make_shared<CheckReportRelay>(this)) {
+    : QDialog(parent), relay_(std::make_shared<WindowRelay>(new UiThreadQueue(this))) {
     setWindowTitle(QStringLiteral("引擎检测"));
     setFixedSize(414, 429);
     move(50, 50);
@@ -69,41 +42,19 @@ EngineCheckWindow::EngineCheckWindow(const EngineTable& engines, QWidget* parent
     }
 }
 
-EngineCheckWindow::~EngineCheckWindow() {
-    relay_->detach();
-    for (auto& worker : workers_) worker.stop->cancel();
-    // A cancelled request ends within moments; a worker that does not is left to finish on its
-    // own rather than holding the window's thread.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-    for (auto& worker : workers_) {
-        while (!worker.finished->load() && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        if (worker.finished->load())
-            worker.thread.join();
-        else
-            worker.thread.detach();
-    }
-}
+EngineCheckWindow::~EngineCheckWindow() { relay_->detach(); }
 
 void EngineCheckWindow::startCheck() {
-    for (auto& worker : workers_) worker.stop->cancel();
-    joinFinishedWorkers();
+    workers_.stopAll();
     const unsigned run = ++currentRun_;
-    Worker worker{{}, std::make_shared<Cancellation>(), std::make_shared<std::atomic<bool>>(false)};
-    worker.thread = std::thread([siteUrls = siteUrls_, relay = relay_, stop = worker.stop,
-                                 finished = worker.finished, run] {
+    workers_.start([siteUrls = siteUrls_, relay = relay_, window = this, run](const std::shared_ptr<Cancellation>& stop) {
         checkEngines(
-            siteUrls, [&](int row, const Text& state) { relay->report(run, row, state); }, stop.get());
-        finished->store(true);
-    });
-    workers_.push_back(std::move(worker));
-}
-
-void EngineCheckWindow::joinFinishedWorkers() {
-    std::erase_if(workers_, [](Worker& worker) {
-        if (!worker.finished->load()) return false;
-        worker.thread.join();
-        return true;
+            siteUrls,
+            [&](int row, const Text& state) {
+                const QString shown = fromProgramText(state);
+                relay->post([window, run, row, shown] { window->showState(run, row, shown); });
+            },
+            stop.get());
     });
 }
 

@@ -3,18 +3,14 @@
 // tests the sites one after another on a worker thread and writes each row's state as its
 // answer comes.
 #include <QDialog>
-#include <atomic>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "engines/engine_definition.h"
-#include "web/cancellation.h"
+#include "window_workers.h"
 
 class QPushButton;
 class QTreeWidget;
-class CheckReportRelay;
-class UiThreadQueue;
 
 class EngineCheckWindow : public QDialog {
     Q_OBJECT
@@ -29,21 +25,12 @@ public slots:
     void startCheck();
 
 private:
-    friend class CheckReportRelay;
-    struct Worker {
-        std::thread thread;
-        std::shared_ptr<ondrel::Cancellation> stop;
-        std::shared_ptr<std::atomic<bool>> finished;
-    };
-
     void showState(unsigned run, int row, const QString& state);
-    void joinFinishedWorkers();
 
     QTreeWidget* list_ = nullptr;
     QPushButton* button_ = nullptr;
     std::vector<ondrel::Text> siteUrls_;
-    UiThreadQueue* reports_;  // carries the relay's reports to this window's thread
-    std::shared_ptr<CheckReportRelay> relay_;
-    unsigned currentRun_ = 0;  // reports of earlier runs are dropped
-    std::vector<Worker> workers_;
+    std::shared_ptr<WindowRelay> relay_;  // carries the workers' reports to this window's thread
+    unsigned currentRun_ = 0;             // reports of earlier runs are dropped
+    WindowWorkers workers_;               // declared last: stopped and waited for first
 };

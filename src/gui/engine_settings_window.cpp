@@ -4,11 +4,13 @@
 #include <QHeaderView>
 #include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QTreeWidget>
 
 #include "engines/engine_loader.h"
 #include "engines/engine_names.h"
 #include "engines/engine_settings.h"
+#include "engine_workbench.h"
 #include "program_text.h"
 
 namespace fs = std::filesystem;
@@ -56,6 +58,13 @@ void EngineSettingsWindow::buildControls() {
     add->setObjectName(QStringLiteral("addEngineAction"));
     QAction* remove = menu_->addAction(QStringLiteral("删除引擎"));
     remove->setObjectName(QStringLiteral("deleteEngineAction"));
+
+    // Beside the specified controls: the workbench that tries the values shown.
+    auto* workbench = new QPushButton(QStringLiteral("试搜引擎…"), this);
+    workbench->setObjectName(QStringLiteral("workbenchButton"));
+    workbench->setAutoDefault(false);
+    workbench->setGeometry(500, 462, 112, 28);
+    connect(workbench, &QPushButton::clicked, this, &EngineSettingsWindow::openWorkbench);
 
     connect(files_, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0) loadCurrentFile();
@@ -163,4 +172,12 @@ void EngineSettingsWindow::save() {
     }
     const fs::path current = currentFileName();
     if (!current.empty()) saveEngineFile(confFolder_ / current, values_);
+}
+
+void EngineSettingsWindow::openWorkbench() {
+    auto* workbench = findChild<EngineWorkbench*>();
+    if (!workbench) workbench = new EngineWorkbench([this] { return values_; }, this);
+    workbench->show();
+    workbench->raise();
+    workbench->activateWindow();
 }

@@ -25,6 +25,8 @@ public slots:
     void deleteEngine();
     void renameEngine();
     void editSelectedValue();
+    // Opens the workbench that tries the values shown, without saving them.
+    void openWorkbench();
 
 private:
     void buildControls();

@@ -80,8 +80,12 @@ std::vector<Text> splitEngineLines(std::string_view text) {
 std::optional<EngineDefinition> parseEngineFile(std::string_view bytes) {
     std::vector<Text> lines = splitEngineLines(textFromBytes(bytes));
     if (lines.size() != size_t(engineLineCount)) return std::nullopt;
+    return engineFromLines(std::move(lines));
+}
+
+EngineDefinition engineFromLines(std::vector<Text> lines) {
     EngineDefinition engine;
-    for (size_t i = 0; i < lines.size(); ++i) engine.*fieldOfLine[i] = std::move(lines[i]);
+    for (size_t i = 0; i < lines.size() && i < fieldOfLine.size(); ++i) engine.*fieldOfLine[i] = std::move(lines[i]);
     return engine;
 }
 

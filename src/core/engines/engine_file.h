@@ -18,6 +18,10 @@ std::vector<Text> splitEngineLines(std::string_view text);
 // text does not have exactly 22 lines. Lines are taken as they are: no trimming, no unescaping.
 std::optional<EngineDefinition> parseEngineFile(std::string_view bytes);
 
+// The engine whose lines 1 .. 22 are `lines` in order; missing lines are empty, lines beyond
+// the 22nd are left out.
+EngineDefinition engineFromLines(std::vector<Text> lines);
+
 // Why a file's bytes do not make an engine, in plain words for the person who wrote the file;
 // empty when they do.
 std::string engineFileProblem(std::string_view bytes);

@@ -1,19 +1,20 @@
 #include "search/engine_diagnosis.h"
 
-#include "text/extract.h"
-#include "text/text_rules.h"
+#include "search/engine_trial.h"
 
 namespace ondrel {
 
 std::string whyNothingBetween(std::string_view page, std::string_view prefix, std::string_view suffix) {
-    if (page.empty()) return "the page is empty";
-    const Text p = replaceText(prefix, quoteMarker, "\"", 1, -1, true);
-    const Text s = replaceText(suffix, quoteMarker, "\"", 1, -1, true);
-    const int at = findText(page, p);
-    if (at == notFound) return "the prefix \"" + p + "\" is not in the page";
-    if (s.empty()) return "the suffix is empty";
-    if (findText(page, s, at + int(p.size())) == notFound) return "no suffix \"" + s + "\" after the prefix";
-    if (textBetween(page, prefix, suffix).empty()) return "nothing stands between the prefix and the suffix";
+    const CutTrace trace = traceTextBetween(page, prefix, suffix);
+    switch (trace.miss) {
+        case CutMiss::none: break;
+        case CutMiss::emptyPage: return "the page is empty";
+        case CutMiss::emptyPair: return "the prefix and the suffix are empty";
+        case CutMiss::noPrefix: return "the prefix \"" + trace.prefix + "\" is not in the page";
+        case CutMiss::emptySuffix: return "the suffix is empty";
+        case CutMiss::noSuffix: return "no suffix \"" + trace.suffix + "\" after the prefix";
+        case CutMiss::nothingBetween: return "nothing stands between the prefix and the suffix";
+    }
     return {};
 }
 

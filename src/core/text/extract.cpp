@@ -7,16 +7,23 @@
 
 namespace ondrel {
 
+BetweenPlace findBetween(std::string_view text, std::string_view prefix, std::string_view suffix, int start,
+                         bool ignoreCase) {
+    BetweenPlace place;
+    place.prefixAt = findText(text, prefix, start, ignoreCase);
+    if (place.prefixAt == notFound) return place;
+    place.valueAt = place.prefixAt + int(prefix.size());
+    place.suffixAt = findText(text, suffix, place.valueAt, ignoreCase);
+    return place;
+}
+
+Text withQuotes(std::string_view pairPart) { return replaceText(pairPart, quoteMarker, "\"", 1, -1, true); }
+
 Text textBetween(std::string_view text, std::string_view prefix, std::string_view suffix,
                  int start, bool ignoreCase) {
-    const Text p = replaceText(prefix, quoteMarker, "\"", 1, -1, true);
-    const Text x = replaceText(suffix, quoteMarker, "\"", 1, -1, true);
-    const int at = findText(text, p, start, ignoreCase);
-    if (at == notFound) return Text();
-    const int valueStart = at + int(p.size());
-    const int end = findText(text, x, valueStart, ignoreCase);
-    if (end == notFound) return Text();
-    return midText(text, valueStart, end - valueStart);
+    const BetweenPlace place = findBetween(text, withQuotes(prefix), withQuotes(suffix), start, ignoreCase);
+    if (place.suffixAt == notFound) return Text();
+    return midText(text, place.valueAt, place.suffixAt - place.valueAt);
 }
 
 int allTextsBetween(std::string_view text, std::string_view prefix, std::string_view suffix,
@@ -28,10 +35,10 @@ int allTextsBetween(std::string_view text, std::string_view prefix, std::string_
     int pos = options.start;
     size_t cut = 0;
     for (;;) {
-        const int at = findText(text, prefix, pos, options.ignoreCase);
-        if (at == notFound) break;
-        pos = at + int(prefix.size());
-        const int end = findText(text, suffix, pos, options.ignoreCase);
+        const BetweenPlace place = findBetween(text, prefix, suffix, pos, options.ignoreCase);
+        if (place.prefixAt == notFound) break;
+        pos = place.valueAt;
+        const int end = place.suffixAt;
         if (end == notFound) break;
         cut += size_t(std::max(end - pos, 0));
         if (cut > maxCutBytes) break;

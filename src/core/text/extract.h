@@ -10,6 +10,20 @@ namespace ondrel {
 // Inside the prefix and suffix given to textBetween, this stands for one double quote.
 inline constexpr std::string_view quoteMarker = "#\xD2\xFD\xBA\xC5";  // "#引号"
 
+// Where a pair matches: the first `prefix` at or after a start, the value right after it and the
+// first `suffix` after that; positions from 1. `prefixAt` is notFound when the prefix is missing,
+// `suffixAt` when no suffix follows it. The prefix and suffix are taken literally.
+struct BetweenPlace {
+    int prefixAt = notFound;
+    int valueAt = notFound;
+    int suffixAt = notFound;
+};
+BetweenPlace findBetween(std::string_view text, std::string_view prefix, std::string_view suffix, int start = 1,
+                         bool ignoreCase = false);
+
+// A prefix or suffix of an engine as textBetween looks for it: every quote marker a double quote.
+Text withQuotes(std::string_view pairPart);
+
 // The text between the first `prefix` at or after `start` and the first `suffix` after it;
 // empty when either is missing.
 Text textBetween(std::string_view text, std::string_view prefix, std::string_view suffix,
