@@ -119,9 +119,10 @@ void EngineSettingsWindow::addEngine() {
     const auto name = prompts_.askText(this, QStringLiteral("添加引擎"), QStringLiteral("请输入引擎名字"),
                                        fromPath(current));
     if (!name || name->isEmpty()) return;
-    if (const auto message = addOutcomeMessage(addEngineFile(confFolder_, toPath(*name), toProgramText(*name))))
-        inform(*message);
+    const auto message = addOutcomeMessage(addEngineFile(confFolder_, toPath(*name), toProgramText(*name)));
+    // Behind a message the lists already show what the folder holds.
     refreshFileList(current);
+    if (message) inform(*message);
 }
 
 void EngineSettingsWindow::deleteEngine() {
@@ -129,8 +130,9 @@ void EngineSettingsWindow::deleteEngine() {
     if (current.empty()) return;
     const QString question = QStringLiteral("是否删除") + fromPath(current) + QStringLiteral("引擎?");
     if (!prompts_.confirm(this, boxTitle, question)) return;
-    if (!deleteEngineFile(confFolder_ / current)) inform(deleteFailedMessage());
+    const bool deleted = deleteEngineFile(confFolder_ / current);
     refreshFileList(current);
+    if (!deleted) inform(deleteFailedMessage());
 }
 
 void EngineSettingsWindow::renameEngine() {
@@ -139,10 +141,10 @@ void EngineSettingsWindow::renameEngine() {
     const auto name = prompts_.askText(this, editTitle, editPrompt, fromPath(current));
     if (!name || name->isEmpty()) return;
     const RenameOutcome outcome = renameEngineFile(confFolder_ / current, confFolder_, toPath(*name));
-    if (const auto message = renameOutcomeMessage(outcome)) inform(*message);
     // The renamed file stays current, so the values shown keep belonging to the current file.
     refreshFileList(outcome == RenameOutcome::renamed ? engineFilePath(confFolder_, toPath(*name)).filename()
                                                       : current);
+    if (const auto message = renameOutcomeMessage(outcome)) inform(*message);
 }
 
 void EngineSettingsWindow::editSelectedValue() {
@@ -170,9 +172,9 @@ void EngineSettingsWindow::save() {
     }
     const fs::path current = currentFileName();
     if (current.empty() || saveEngineFile(confFolder_ / current, values_)) return;
-    inform(saveFailedMessage());
-    // The list shows what the file holds, not the value that could not be written.
+    // Behind the message the list shows what the file holds, not the value that was not written.
     const int row = selectedRow();
     loadCurrentFile();
     if (row >= 0) settings_->setCurrentItem(settings_->topLevelItem(row));
+    inform(saveFailedMessage());
 }
