@@ -39,7 +39,7 @@ constexpr int resultListTop = 108;
 constexpr int statusBarHeight = 20;
 constexpr int toolbarHeight = 39;
 constexpr int keywordRowMargin = 8;
-constexpr int minimumListHeight = 80;
+constexpr int minimumListHeight = 140;
 
 QTreeView* createResultListView(ResultListModel* model, QWidget* parent) {
     auto* view = new QTreeView(parent);
