@@ -63,7 +63,10 @@ std::filesystem::path engineFilePath(const std::filesystem::path& confFolder,
 bool engineFolderHolds(const std::filesystem::path& confFolder, const std::filesystem::path& fileName,
                        const std::filesystem::path& except) {
     std::error_code error;
-    if (fileName != except && std::filesystem::exists(std::filesystem::symlink_status(confFolder / fileName, error)))
+    // On a file system that ignores letter case the exact name may find `except` itself.
+    const std::filesystem::path exact = confFolder / fileName;
+    if (std::filesystem::exists(std::filesystem::symlink_status(exact, error)) &&
+        (except.empty() || !std::filesystem::equivalent(confFolder / except, exact, error)))
         return true;
     const std::string wanted = lowerAsciiText(asciiComparable(fileName));
     for (std::filesystem::directory_iterator it(confFolder, error), end; !error && it != end; it.increment(error)) {

@@ -45,9 +45,9 @@ std::optional<Text> addOutcomeMessage(AddOutcome outcome);
 enum class RenameOutcome { renamed, unacceptableName, nameTooLong, alreadyExists, notMoved };
 
 // Moves `file` (an entry of `confFolder`) to conf / (newName + ".EG") when the name and the
-// path are acceptable, the name fits, and no other entry has that name, letter case ignored: an existing engine
-// file is never replaced, and two names that differ only in letter case never both exist. A
-// name that is the file's own in another letter case changes the case of the file's name.
+// path are acceptable, the name fits, and no other entry has that name, letter case ignored:
+// an existing engine file is never replaced, and two names that differ only in letter case
+// never both exist. The file's own name in another letter case changes the case of its name.
 RenameOutcome renameEngineFile(const std::filesystem::path& file, const std::filesystem::path& confFolder,
                                const std::filesystem::path& newName);
 
