@@ -10,7 +10,7 @@ packages=(
   libcurl4-openssl-dev libssl-dev zlib1g-dev
   libpcre2-dev libcpp-httplib-dev openssl
   libpng-dev libjpeg62-turbo-dev libgif-dev
-  qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
   libqt6svg6 qt6-qpa-plugins
   xvfb xauth fonts-noto-cjk imagemagick
   dbus at-spi2-core python3-gi gir1.2-atspi-2.0

@@ -5,7 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-bash scripts/build.sh build
+# The same settings as the test command's build of build/, so neither rebuilds the other's work.
+bash scripts/build.sh build -DONDREL_WERROR=ON
 build/ondrel-testsite --demo &
 site=$!
 trap 'kill "$site" 2>/dev/null || true' EXIT

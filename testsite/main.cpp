@@ -37,7 +37,11 @@ int main(int argc, char** argv) {
     ondrel::testsite::TestSite site(options);
     if (demo) magnets.addRoutes(site.server());
     if (!site.start()) {
-        std::cerr << "ondrel-testsite: cannot listen on 127.0.0.1" << (options.port ? ":" + std::to_string(options.port) : "") << "\n";
+        std::cerr << "ondrel-testsite: cannot listen on 127.0.0.1"
+                  << (options.port ? ":" + std::to_string(options.port) : "");
+        if (!site.startFailure().empty()) std::cerr << ": " << site.startFailure();
+        if (options.port) std::cerr << " (is another site already listening on that port?)";
+        std::cerr << "\n";
         return 1;
     }
     std::signal(SIGINT, requestStop);

@@ -1,5 +1,7 @@
 #include "test_site.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -86,8 +88,17 @@ TestSite::TestSite(TestSiteOptions options) : options_(options) {
     // Without it the head and the body of a response, written separately, wait out the
     // client's delayed acknowledgement on a reused connection.
     server_->set_tcp_nodelay(true);
+    // SO_REUSEADDR alone: the site may start again at once on a port whose last connections
+    // still wait out their close. The library also sets SO_REUSEPORT (before this runs), with
+    // which a second site binds a port a running one listens on and the two share its
+    // connections; it is turned off again.
     server_->set_socket_options([this](int sock) {
-        httplib::default_socket_options(sock);
+        const int yes = 1;
+        const int no = 0;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+#ifdef SO_REUSEPORT
+        setsockopt(sock, SOL_SOCKET, SO_REUSEPORT, &no, sizeof no);
+#endif
         listeningSocket_ = sock;
     });
     server_->set_pre_routing_handler([this](const httplib::Request&, httplib::Response&) {
@@ -112,7 +123,10 @@ bool TestSite::start() {
     } else {
         port_ = -1;
     }
-    if (port_ <= 0) return false;
+    if (port_ <= 0) {
+        startFailure_ = std::strerror(errno);
+        return false;
+    }
     // The server listens with a backlog of 5; a burst of concurrent clients (a search runs many
     // requests at once) would see connections dropped and retried a second later.
     ::listen(listeningSocket_, SOMAXCONN);

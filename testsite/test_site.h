@@ -48,9 +48,11 @@ public:
     // Add routes here before start().
     httplib::Server& server() { return *server_; }
 
-    // Binds 127.0.0.1 and serves on a thread of its own. False when the port cannot be bound
-    // (or, for HTTPS, no certificate could be made).
+    // Binds 127.0.0.1 and serves on a thread of its own. False when the port cannot be bound,
+    // also when another program listens on it (or, for HTTPS, no certificate could be made).
     bool start();
+    // The system's words for why start() could not bind the port; empty otherwise.
+    const std::string& startFailure() const { return startFailure_; }
     // Ends every waiting route and closes the site's connections; a stopped site stays stopped.
     void stop();
 
@@ -76,6 +78,7 @@ private:
     std::thread thread_;
     int listeningSocket_ = -1;
     int port_ = 0;
+    std::string startFailure_;
     std::atomic<long long> latencyMs_{0};
     std::mutex stopMutex_;
     std::condition_variable stopSignal_;

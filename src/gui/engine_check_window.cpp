@@ -19,6 +19,7 @@ EngineCheckWindow::EngineCheckWindow(const EngineTable& engines, QWidget* parent
 
     list_ = new QTreeWidget(this);
     list_->setObjectName(QStringLiteral("engineList"));
+    list_->setAccessibleName(QStringLiteral("引擎检测结果"));
     list_->setGeometry(0, 0, 408, 369);
     list_->setRootIsDecorated(false);
     list_->setUniformRowHeights(true);

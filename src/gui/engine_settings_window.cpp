@@ -12,6 +12,7 @@
 #include "engines/engine_settings.h"
 #include "engine_workbench.h"
 #include "program_text.h"
+#include "view_keys.h"
 
 namespace fs = std::filesystem;
 using namespace ondrel;
@@ -37,6 +38,7 @@ void EngineSettingsWindow::buildControls() {
     choice->setGeometry(0, 0, 184, 448);
     files_ = new QListWidget(choice);
     files_->setObjectName(QStringLiteral("fileList"));
+    files_->setAccessibleName(QStringLiteral("引擎选择"));
     files_->setGeometry(5, 14, 171, 426);
     files_->setContextMenuPolicy(Qt::CustomContextMenu);
 
@@ -44,6 +46,7 @@ void EngineSettingsWindow::buildControls() {
     values->setGeometry(182, 0, 434, 448);
     settings_ = new QTreeWidget(values);
     settings_->setObjectName(QStringLiteral("settingsList"));
+    settings_->setAccessibleName(QStringLiteral("引擎设置"));
     settings_->setGeometry(6, 15, 420, 425);
     settings_->setRootIsDecorated(false);
     settings_->setUniformRowHeights(true);
@@ -75,6 +78,8 @@ void EngineSettingsWindow::buildControls() {
     connect(add, &QAction::triggered, this, &EngineSettingsWindow::addEngine);
     connect(remove, &QAction::triggered, this, &EngineSettingsWindow::deleteEngine);
     connect(settings_, &QTreeWidget::itemDoubleClicked, this, &EngineSettingsWindow::editSelectedValue);
+    addViewKeys(files_, ActivationKeys::enterAndF2, [this] { renameEngine(); });
+    addViewKeys(settings_, ActivationKeys::enterAndF2, [this] { editSelectedValue(); });
 }
 
 void EngineSettingsWindow::refreshFileList(const fs::path& keepCurrent) {
@@ -123,9 +128,10 @@ void EngineSettingsWindow::addEngine() {
     const auto name = prompts_.askText(this, QStringLiteral("添加引擎"), QStringLiteral("请输入引擎名字"),
                                        fromPath(current));
     if (!name || name->isEmpty()) return;
-    if (const auto message = addOutcomeMessage(addEngineFile(confFolder_, toPath(*name), toProgramText(*name))))
-        inform(*message);
+    const auto message = addOutcomeMessage(addEngineFile(confFolder_, toPath(*name), toProgramText(*name)));
+    // Behind a message the lists already show what the folder holds.
     refreshFileList(current);
+    if (message) inform(*message);
 }
 
 void EngineSettingsWindow::deleteEngine() {
@@ -133,8 +139,9 @@ void EngineSettingsWindow::deleteEngine() {
     if (current.empty()) return;
     const QString question = QStringLiteral("是否删除") + fromPath(current) + QStringLiteral("引擎?");
     if (!prompts_.confirm(this, boxTitle, question)) return;
-    deleteEngineFile(confFolder_ / current);
+    const bool deleted = deleteEngineFile(confFolder_ / current);
     refreshFileList(current);
+    if (!deleted) inform(deleteFailedMessage());
 }
 
 void EngineSettingsWindow::renameEngine() {
@@ -142,9 +149,11 @@ void EngineSettingsWindow::renameEngine() {
     if (current.empty()) return;
     const auto name = prompts_.askText(this, editTitle, editPrompt, fromPath(current));
     if (!name || name->isEmpty()) return;
-    const bool renamed = renameEngineFile(confFolder_ / current, confFolder_, toPath(*name));
+    const RenameOutcome outcome = renameEngineFile(confFolder_ / current, confFolder_, toPath(*name));
     // The renamed file stays current, so the values shown keep belonging to the current file.
-    refreshFileList(renamed ? engineFilePath(confFolder_, toPath(*name)).filename() : current);
+    refreshFileList(outcome == RenameOutcome::renamed ? engineFilePath(confFolder_, toPath(*name)).filename()
+                                                      : current);
+    if (const auto message = renameOutcomeMessage(outcome)) inform(*message);
 }
 
 void EngineSettingsWindow::editSelectedValue() {
@@ -171,7 +180,12 @@ void EngineSettingsWindow::save() {
         return;
     }
     const fs::path current = currentFileName();
-    if (!current.empty()) saveEngineFile(confFolder_ / current, values_);
+    if (current.empty() || saveEngineFile(confFolder_ / current, values_)) return;
+    // Behind the message the list shows what the file holds, not the value that was not written.
+    const int row = selectedRow();
+    loadCurrentFile();
+    if (row >= 0) settings_->setCurrentItem(settings_->topLevelItem(row));
+    inform(saveFailedMessage());
 }
 
 void EngineSettingsWindow::openWorkbench() {

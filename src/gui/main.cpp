@@ -7,6 +7,7 @@
 #include "app/event_pump.h"
 #include "web/transfer_loop.h"
 #include "main_window.h"
+#include "qt_translations.h"
 
 namespace {
 // Only the user-interface thread has window events to dispatch.
@@ -25,6 +26,7 @@ std::filesystem::path startFolder() {
 int main(int argc, char** argv) {
     ondrel::raiseOpenFileLimit();
     QApplication app(argc, argv);
+    installQtTranslations(app);
     QApplication::setApplicationName(QStringLiteral("ondrel"));
     QGuiApplication::setDesktopFileName(QStringLiteral("ondrel"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("ondrel")));

@@ -32,6 +32,7 @@
 #include "tab_icon_loader.h"
 #include "program_text.h"
 #include "update_check_runner.h"
+#include "view_keys.h"
 
 namespace {
 
@@ -39,6 +40,8 @@ constexpr int tabControlTop = 86;
 constexpr int resultListTop = 108;
 constexpr int statusBarHeight = 20;
 constexpr int toolbarHeight = 39;
+constexpr int keywordRowMargin = 8;
+constexpr int minimumListHeight = 140;
 
 QTreeView* createResultListView(ResultListProxy* model, QWidget* parent) {
     auto* view = new QTreeView(parent);
@@ -86,6 +89,10 @@ MainWindow::MainWindow(const std::filesystem::path& baseDirectory, ondrel::Updat
     createSearchRow();
     createResultLists();
     createStatusBar();
+    // The smallest window still shows the whole keyword row and a few rows of the list above the
+    // status bar.
+    setMinimumSize(stopButton_->geometry().right() + 1 + keywordRowMargin,
+                   resultListTop + minimumListHeight + statusBarHeight);
 
     // A folder that cannot be made leaves no engine files to find; the window still works.
     std::error_code ignored;
@@ -112,8 +119,11 @@ void MainWindow::createToolbar() {
     toolbar_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     toolbar_->setMovable(false);
     const char16_t* const texts[] = {u"引擎设置", u"引擎检测", u"选项", u"帮助", u"捐助"};
-    for (size_t i = 0; i < toolbarActions_.size(); ++i)
+    for (size_t i = 0; i < toolbarActions_.size(); ++i) {
         toolbarActions_[i] = toolbar_->addAction(toolbarIcon(ToolbarButton(i)), QString::fromUtf16(texts[i]));
+        // A toolbar's buttons take no focus by default; these are the only way to their windows.
+        toolbar_->widgetForAction(toolbarActions_[i])->setFocusPolicy(Qt::TabFocus);
+    }
     // Edits made in the settings window reach the engine table at the next start.
     connect(toolbarAction(ToolbarButton::engineSettings), &QAction::triggered, this,
             [this] { EngineSettingsWindow(confFolder_, this).exec(); });
@@ -173,6 +183,7 @@ void MainWindow::createResultLists() {
             ::runResultCommand(ResultCommand::download, *models_[size_t(i)], proxies_[size_t(i)]->listRows({row}),
                                prompts_, this);
         });
+        addViewKeys(list, ActivationKeys::enter, [this] { runResultCommand(ResultCommand::download); });
         lists_[size_t(i)] = list;
     }
     viewControls_ = new ResultViewControls(proxies_, client_, tabs_);
@@ -182,6 +193,7 @@ void MainWindow::createResultLists() {
 void MainWindow::createStatusBar() {
     statusBar_ = new QStatusBar(client_);
     statusBar_->setObjectName(QStringLiteral("statusBar"));
+    statusBar_->setAccessibleName(QStringLiteral("状态栏"));
     statusBar_->setSizeGripEnabled(false);
     statusBar_->setGeometry(0, 471, 785, statusBarHeight);
     const QString initialTexts[] = {QStringLiteral("搜索状态:"), QStringLiteral("搜索结果:"), QString()};

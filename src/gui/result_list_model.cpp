@@ -1,5 +1,6 @@
 #include "result_list_model.h"
 
+#include "display_text.h"
 #include "program_text.h"
 
 ResultListModel::Row ResultListModel::makeRow(const ondrel::ResultRow& cells, int engine) {
@@ -40,8 +41,9 @@ int ResultListModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant ResultListModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return {};
-    return cell(index.row(), index.column());
+    if (role == Qt::DisplayRole) return oneLineForDisplay(cell(index.row(), index.column()));
+    if (role == Qt::ToolTipRole) return cell(index.row(), index.column());
+    return {};
 }
 
 QVariant ResultListModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -207,7 +207,8 @@ private slots:
 
         editRow(1, QStringLiteral("http://x"));
         QCOMPARE(int(prompts->takeCalls().size()), 1);
-        QCOMPARE(readFile(QStringLiteral("new.EG")), "My\r\nhttp://x" + crlfs(20));  // 21 line ends, none after row 21
+        // 22 line ends, the last after the empty row 21, so that the file loads as an engine.
+        QCOMPARE(readFile(QStringLiteral("new.EG")), "My\r\nhttp://x" + crlfs(21));
 
         editRow(1, QString());
         expectOneMessage(QStringLiteral("引擎名称和引擎URL不能为空,"));
@@ -220,7 +221,7 @@ private slots:
         editRow(5, QString());  // rows 2 .. 21 may be cleared
         editRow(3, std::nullopt);
         QCOMPARE(int(prompts->takeCalls().size()), 4);
-        QCOMPARE(readFile(QStringLiteral("new.EG")), "My\r\nhttp://x" + crlfs(20) + "\xCA\xC7");
+        QCOMPARE(readFile(QStringLiteral("new.EG")), "My\r\nhttp://x" + crlfs(20) + "\xCA\xC7\r\n");
 
         // With no row selected an entry changes nothing but still writes the list back.
         writeFile(QStringLiteral("new.EG"), "changed elsewhere");
@@ -228,7 +229,7 @@ private slots:
         prompts->answerText(QStringLiteral("ignored"));
         window->editSelectedValue();
         QCOMPARE(prompts->takeCalls()[0].initial, QString());
-        QCOMPARE(readFile(QStringLiteral("new.EG")), "My\r\nhttp://x" + crlfs(20) + "\xCA\xC7");
+        QCOMPARE(readFile(QStringLiteral("new.EG")), "My\r\nhttp://x" + crlfs(20) + "\xCA\xC7\r\n");
     }
 
     void saveKeepsBytesOfUntouchedValues() {
@@ -237,7 +238,7 @@ private slots:
         clickFile(QStringLiteral("e.EG"));
         editRow(2, value(2));  // confirmed unchanged
         editRow(4, QStringLiteral("p"));
-        QCOMPARE(readFile(QStringLiteral("e.EG")), "name\r\nhttp://x\r\n\xFF\xFF broken\r\n\r\np\r\n" + crlfs(16) + "last");
+        QCOMPARE(readFile(QStringLiteral("e.EG")), "name\r\nhttp://x\r\n\xFF\xFF broken\r\n\r\np\r\n" + crlfs(16) + "last\r\n");
     }
 
     void deleteAsksFirstAndKeepsTheValuesShown() {
@@ -287,17 +288,24 @@ private slots:
 
         for (const QString& name : {QStringLiteral("a?b"), QStringLiteral("a*b"), QStringLiteral("a<b"),
                                    QStringLiteral("a>b"), QStringLiteral("a|b"), QStringLiteral("a\"b"),
-                                   QStringLiteral("../x"), QStringLiteral("other")}) {
+                                   QStringLiteral("../x")}) {
             prompts->answerText(name);
             clickFile(QStringLiteral("abc.EG.EG"), true);
-            QCOMPARE(int(prompts->takeCalls().size()), 1);  // no message: the rename does nothing
+            const auto refused = prompts->takeCalls();
+            QCOMPARE(int(refused.size()), 2);
+            QVERIFY2(refused[1].text.contains(QStringLiteral("? / \\ < > * | : \"")), qPrintable(refused[1].text));
+        }
+        for (const QString& name : {QStringLiteral("other"), QStringLiteral("OTHER")}) {
+            prompts->answerText(name);
+            clickFile(QStringLiteral("abc.EG.EG"), true);
+            expectOneMessage(QStringLiteral("你要改成的引擎名字已存在。"));
         }
         QCOMPARE(folder(), (QStringList{"abc.EG.EG", "other.EG"}));
         QCOMPARE(readFile(QStringLiteral("other.EG")), QByteArray("o"));
 
         // The renamed file is the current one: an edit goes into it.
         editRow(21, QStringLiteral("z"));
-        QCOMPARE(readFile(QStringLiteral("abc.EG.EG")), numberedFile(21) + "z");
+        QCOMPARE(readFile(QStringLiteral("abc.EG.EG")), numberedFile(21) + "z\r\n");
     }
 
     void saveThatCannotBeWrittenLeavesTheOldFile() {
@@ -309,9 +317,123 @@ private slots:
             FileSizeLimit limit(64);
             editRow(10, QString(4096, QLatin1Char('y')));
         }
-        QCOMPARE(int(prompts->takeCalls().size()), 1);  // a failed write is not reported
+        expectOneMessage(QStringLiteral("引擎文件保存失败，文件内容没有改变。"));
         QCOMPARE(readFile(QStringLiteral("e.EG")), old);
         QCOMPARE(folder(), QStringList{"e.EG"});
+        QCOMPARE(value(10), QStringLiteral("v10"));  // what the file holds, not the value refused
+        QCOMPARE(settings()->currentItem(), settings()->topLevelItem(10));
+    }
+
+    void renameToOtherLetterCaseChangesTheSameFile() {
+        writeFile(QStringLiteral("abc.EG"), numberedFile(22));
+        writeFile(QStringLiteral("other.EG"), "o");
+        open();
+        clickFile(QStringLiteral("other.EG"));
+        prompts->answerText(QStringLiteral("ABC"));
+        clickFile(QStringLiteral("other.EG"), true);
+        expectOneMessage(QStringLiteral("你要改成的引擎名字已存在。"));
+        QCOMPARE(folder(), (QStringList{"abc.EG", "other.EG"}));
+
+        clickFile(QStringLiteral("abc.EG"));
+        prompts->answerText(QStringLiteral("ABC"));
+        clickFile(QStringLiteral("abc.EG"), true);
+        QCOMPARE(int(prompts->takeCalls().size()), 1);
+        QCOMPARE(folder(), (QStringList{"ABC.EG", "other.EG"}));
+        QCOMPARE(readFile(QStringLiteral("ABC.EG")), numberedFile(22));
+        QCOMPARE(files()->currentItem()->text(), QStringLiteral("ABC.EG"));
+    }
+
+    // A command that could not be done says so, and the lists show what the folder holds.
+    void failedAddRenameAndDeleteAreSaid() {
+        writeFile(QStringLiteral("abc.EG"), numberedFile(22));
+        open();
+        clickFile(QStringLiteral("abc.EG"));
+        const QString tooLong = QStringLiteral("引擎名字太长，文件名最多255个字节。");
+
+        prompts->answerText(QString(300, QLatin1Char('n')));
+        trigger("addEngineAction");
+        expectOneMessage(tooLong);
+        prompts->answerText(QString(300, QLatin1Char('n')));
+        clickFile(QStringLiteral("abc.EG"), true);
+        expectOneMessage(tooLong);
+        QCOMPARE(folder(), QStringList{"abc.EG"});
+
+        {
+            FileSizeLimit limit(0);
+            prompts->answerText(QStringLiteral("full"));
+            trigger("addEngineAction");
+        }
+        expectOneMessage(QStringLiteral("引擎添加失败，没有创建文件。"));
+        QCOMPARE(folder(), QStringList{"abc.EG"});
+
+        // Files changed behind the window's back: one removed, one replaced by a folder with content.
+        writeFile(QStringLiteral("b.EG"), "b");
+        prompts->answerText(QStringLiteral("full"));  // refreshes the list
+        trigger("addEngineAction");
+        prompts->takeCalls();
+        clickFile(QStringLiteral("b.EG"));
+        QVERIFY(QFile::remove(path(QStringLiteral("b.EG"))));
+        prompts->answerText(QStringLiteral("xyz"));
+        clickFile(QStringLiteral("b.EG"), true);
+        expectOneMessage(QStringLiteral("引擎改名失败，文件名没有改变。"));
+        QCOMPARE(shownFiles(), (QStringList{"abc.EG", "full.EG"}));
+
+        clickFile(QStringLiteral("abc.EG"));
+        QVERIFY(QFile::remove(path(QStringLiteral("abc.EG"))));
+        QVERIFY(QDir().mkpath(path(QStringLiteral("abc.EG/inside"))));
+        prompts->answerConfirm(true);
+        trigger("deleteEngineAction");
+        const auto calls = prompts->takeCalls();
+        QCOMPARE(int(calls.size()), 2);  // the question, then the message
+        QCOMPARE(calls[1].title, QStringLiteral("提示"));
+        QCOMPARE(calls[1].text, QStringLiteral("引擎删除失败。"));
+        QCOMPARE(shownFiles(), QStringList{"full.EG"});
+    }
+
+    // F2 and Enter do what a double click does, on the file list and on the value list; Shift+F10
+    // opens the file list's menu. The lists have names for screen readers.
+    void keysEditRenameAndOpenTheMenu() {
+        writeFile(QStringLiteral("abc.EG"), numberedFile(22));
+        open();
+        QCOMPARE(files()->accessibleName(), QStringLiteral("引擎选择"));
+        QCOMPARE(settings()->accessibleName(), QStringLiteral("引擎设置"));
+
+        files()->setFocus();
+        QTest::keyClick(files(), Qt::Key_Down);
+        QCOMPARE(value(0), QStringLiteral("v0"));  // the file is current and loaded
+        for (const Qt::Key key : {Qt::Key_F2, Qt::Key_Return}) {
+            prompts->answerText(std::nullopt);
+            QTest::keyClick(files(), key);
+            const auto calls = prompts->takeCalls();
+            QCOMPARE(int(calls.size()), 1);
+            QCOMPARE(calls[0].initial, QStringLiteral("abc.EG"));  // the rename box
+        }
+        bool menuShown = false;
+        QTimer::singleShot(0, this, [&] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                menuShown = menu->objectName() == QStringLiteral("engineMenu");
+                menu->close();
+            }
+        });
+        QTest::keyClick(files(), Qt::Key_F10, Qt::ShiftModifier);
+        QTRY_VERIFY(menuShown);
+
+        settings()->setFocus();
+        QTest::keyClick(settings(), Qt::Key_Down);  // row 0
+        QTest::keyClick(settings(), Qt::Key_Down);
+        QTest::keyClick(settings(), Qt::Key_Down);  // row 2
+        prompts->answerText(QStringLiteral("by F2"));
+        QTest::keyClick(settings(), Qt::Key_F2);
+        QTest::keyClick(settings(), Qt::Key_Down);  // row 3
+        prompts->answerText(QStringLiteral("by Enter"));
+        QTest::keyClick(settings(), Qt::Key_Return);
+        const auto calls = prompts->takeCalls();
+        QCOMPARE(int(calls.size()), 2);
+        QCOMPARE(calls[0].initial, QStringLiteral("v2"));
+        QCOMPARE(calls[1].initial, QStringLiteral("v3"));
+        QCOMPARE(value(2), QStringLiteral("by F2"));
+        QCOMPARE(readFile(QStringLiteral("abc.EG")).split('\n').mid(2, 2),
+                 (QList<QByteArray>{"by F2\r", "by Enter\r"}));
     }
 };
 

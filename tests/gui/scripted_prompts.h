@@ -17,7 +17,7 @@ public:
         QString initial;  // the input box's initial text
     };
 
-    void answerText(std::optional<QString> answer) { texts_.push_back(std::move(answer)); }
+    void answerText(const std::optional<QString>& answer) { texts_.push_back({answer.has_value(), answer.value_or(QString())}); }
     void answerConfirm(bool ok) { confirms_.push_back(ok); }
 
     // The boxes shown since the last call, and whether every one of them had an answer.
@@ -34,7 +34,11 @@ public:
     std::optional<QString> askText(QWidget*, const QString& title, const QString& prompt,
                                    const QString& initial) override {
         calls_.push_back({Kind::askText, title, prompt, initial});
-        return take(texts_).value_or(std::nullopt);
+        // An answer is kept as a flag and a text rather than an optional text, which GCC's
+        // uninitialised-use analysis misreads once moved out of the queue.
+        const auto answer = take(texts_);
+        if (!answer || !answer->given) return std::nullopt;
+        return answer->text;
     }
 
 private:
@@ -49,7 +53,11 @@ private:
         return answer;
     }
 
-    std::deque<std::optional<QString>> texts_;
+    struct TextAnswer {
+        bool given;  // false: the box is cancelled
+        QString text;
+    };
+    std::deque<TextAnswer> texts_;
     std::deque<bool> confirms_;
     std::vector<Call> calls_;
     bool unanswered_ = false;

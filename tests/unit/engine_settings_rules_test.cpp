@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string>
 
+#include "engines/engine_file.h"
 #include "engines/engine_file_writer.h"
 #include "engines/engine_loader.h"
 #include "engines/engine_names.h"
@@ -100,21 +101,38 @@ TEST(EngineSettingsRules, EditAndSaveRefusals) {
     EXPECT_EQ(saveRefusal({"a", "http://a"}), std::nullopt);
 }
 
-TEST(EngineSettingsRules, FileShapeEndsEveryValueButTheLastWithCrLf) {
+TEST(EngineSettingsRules, FileShapeEndsEveryValueWithCrLf) {
     std::string expected;
-    for (int i = 0; i < 21; ++i) expected += "v" + std::to_string(i) + "\r\n";
-    EXPECT_EQ(engineFileBytes(numberedValues()), expected + "v21");
-
-    auto values = numberedValues();
-    values[21].clear();
-    EXPECT_EQ(engineFileBytes(values), expected) << "an empty last value leaves 21 line ends and no final one";
+    for (int i = 0; i < 22; ++i) expected += "v" + std::to_string(i) + "\r\n";
+    EXPECT_EQ(engineFileBytes(numberedValues()), expected);
 
     auto longer = numberedValues();
     longer.push_back("v22");
-    EXPECT_EQ(engineFileBytes(longer), expected + "v21") << "values after the 22nd are dropped";
-    std::string missing = "a\r\nb";
+    EXPECT_EQ(engineFileBytes(longer), expected) << "values after the 22nd are dropped";
+    std::string missing = "a\r\nb\r\n";
     for (int i = 0; i < 20; ++i) missing += "\r\n";
     EXPECT_EQ(engineFileBytes({"a", "b"}), missing) << "missing values are written as empty lines";
+}
+
+// The demo engines have an empty last value; saved unchanged, or with any value cleared, every
+// one of them must still load.
+TEST(EngineSettingsRules, EverySavedDefinitionLoads) {
+    const fs::path demo = fs::path(ONDREL_SOURCE_DIR) / "demo" / "conf";
+    std::vector<std::vector<Text>> definitions;
+    for (const std::string& name : listMatchingFiles(demo, "*.EG", false))
+        definitions.push_back(loadSettingValues(demo / name));
+    ASSERT_EQ(definitions.size(), 3u);
+    definitions.push_back({"name only", "http://x/"});
+    for (const auto& values : definitions) {
+        EXPECT_TRUE(parseEngineFile(engineFileBytes(values)).has_value()) << values[0];
+        for (size_t row = 2; row < 22; ++row) {
+            auto cleared = values;
+            cleared.resize(22);
+            cleared[row].clear();
+            EXPECT_TRUE(parseEngineFile(engineFileBytes(cleared)).has_value()) << values[0] << " row " << row;
+        }
+    }
+    EXPECT_TRUE(definitions[0][21].empty()) << "the case that broke: an engine whose last value is empty";
 }
 
 TEST_F(EngineFolder, LoadShowsTheFirst22LinesAndEmptiesForMissingOnes) {
@@ -163,11 +181,11 @@ TEST_F(EngineFolder, FailedSaveLeavesTheOldFileWhole) {
 TEST_F(EngineFolder, SaveKeepsPermissionsAndStepsOverAStaleTemporaryFile) {
     write("e.EG", "old");
     fs::permissions(conf / "e.EG", fs::perms::owner_read | fs::perms::owner_write);
-    write("e.EG.saving", "left by an interrupted save");
+    write(".ondrel-saving", "left by an interrupted save");
     ASSERT_TRUE(replaceFileContent(conf / "e.EG", "new"));
     EXPECT_EQ(read("e.EG"), "new");
     EXPECT_EQ(fs::status(conf / "e.EG").permissions(), fs::perms::owner_read | fs::perms::owner_write);
-    EXPECT_EQ(read("e.EG.saving"), "left by an interrupted save");
+    EXPECT_EQ(read(".ondrel-saving"), "left by an interrupted save");
 }
 
 TEST_F(EngineFolder, ExistenceTestIgnoresLetterCase) {
@@ -178,6 +196,12 @@ TEST_F(EngineFolder, ExistenceTestIgnoresLetterCase) {
     EXPECT_TRUE(engineFolderHolds(conf, "DIR.EG")) << "a folder of that name counts too";
     EXPECT_FALSE(engineFolderHolds(conf, "abd.EG"));
     EXPECT_FALSE(engineFolderHolds(conf / "missing", "abc.EG"));
+
+    EXPECT_FALSE(engineFolderHolds(conf, "ABC.EG", "abc.EG")) << "the file itself does not count";
+    EXPECT_FALSE(engineFolderHolds(conf, "abc.EG", "abc.EG"));
+    EXPECT_TRUE(engineFolderHolds(conf, "dir.EG", "abc.EG"));
+    write("ABC.EG", "twin");
+    EXPECT_TRUE(engineFolderHolds(conf, "abc.EG", "abc.EG")) << "a twin in other letter case counts";
 }
 
 TEST_F(EngineFolder, FileListHoldsFilesOnlyInNameOrder) {
@@ -208,24 +232,83 @@ TEST_F(EngineFolder, AddWritesTheNameAloneAndRefusesTakenOrUnsafeNames) {
     ASSERT_TRUE(unsafe.has_value());
     for (const char c : forbiddenNameChars) EXPECT_NE(unsafe->find(c), std::string::npos) << c;
     EXPECT_EQ(addOutcomeMessage(AddOutcome::added), std::nullopt);
-    EXPECT_EQ(addOutcomeMessage(AddOutcome::notWritten), std::nullopt);
+}
+
+TEST_F(EngineFolder, NamesTooLongForAFileAreRefusedAndFailuresAreSaid) {
+    const std::string longest(maxEngineFileNameBytes - engineFileExtension.size(), 'n');
+    EXPECT_TRUE(engineNameFits(longest));
+    EXPECT_FALSE(engineNameFits(longest + "n"));
+    EXPECT_FALSE(engineNameFits(std::string(300, 'n')));
+
+    EXPECT_EQ(addEngineFile(conf, longest, "x"), AddOutcome::added) << "the longest name that fits is made";
+    EXPECT_EQ(addEngineFile(conf, std::string(300, 'n'), "x"), AddOutcome::nameTooLong);
+    write("e.EG", "e");
+    EXPECT_EQ(renameEngineFile(conf / "e.EG", conf, std::string(300, 'n')), RenameOutcome::nameTooLong);
+    EXPECT_EQ(names(), (std::vector<std::string>{"e.EG", longest + ".EG"}));
+
+    {
+        FileSizeLimit limit(0);
+        EXPECT_EQ(addEngineFile(conf, "cut", "not empty"), AddOutcome::notWritten);
+    }
+    EXPECT_FALSE(fs::exists(conf / "cut.EG"));
+
+    // Every failure has a message, each its own; only success has none.
+    const std::vector<std::optional<Text>> messages = {
+        addOutcomeMessage(AddOutcome::unacceptableName), addOutcomeMessage(AddOutcome::nameTooLong),
+        addOutcomeMessage(AddOutcome::alreadyExists),    addOutcomeMessage(AddOutcome::notWritten),
+        renameOutcomeMessage(RenameOutcome::alreadyExists), renameOutcomeMessage(RenameOutcome::notMoved),
+        saveFailedMessage(), deleteFailedMessage(),
+    };
+    for (size_t i = 0; i < messages.size(); ++i) {
+        ASSERT_TRUE(messages[i].has_value()) << i;
+        for (size_t j = 0; j < i; ++j) EXPECT_NE(messages[i], messages[j]) << i << " " << j;
+    }
+    EXPECT_EQ(renameOutcomeMessage(RenameOutcome::nameTooLong), addOutcomeMessage(AddOutcome::nameTooLong));
+    EXPECT_EQ(renameOutcomeMessage(RenameOutcome::unacceptableName), addOutcomeMessage(AddOutcome::unacceptableName));
+    EXPECT_EQ(renameOutcomeMessage(RenameOutcome::renamed), std::nullopt);
 }
 
 TEST_F(EngineFolder, RenameMovesOnlyToAnAcceptableFreeName) {
     write("abc.EG", "content");
     write("other.EG", "other");
-    EXPECT_TRUE(renameEngineFile(conf / "abc.EG", conf, "abc.EG"));
+    EXPECT_EQ(renameEngineFile(conf / "abc.EG", conf, "abc.EG"), RenameOutcome::renamed);
     EXPECT_EQ(read("abc.EG.EG"), "content") << "the offered name keeps its extension and gains another";
 
     for (const char* bad : {"a?b", "a*b", "a<b", "a>b", "a|b", "a\"b", "../x", ".."})
-        EXPECT_FALSE(renameEngineFile(conf / "abc.EG.EG", conf, bad)) << bad;
-    EXPECT_FALSE(renameEngineFile(conf / "abc.EG.EG", conf, "other")) << "an existing engine is never replaced";
+        EXPECT_EQ(renameEngineFile(conf / "abc.EG.EG", conf, bad), RenameOutcome::unacceptableName) << bad;
+    EXPECT_EQ(renameEngineFile(conf / "abc.EG.EG", conf, "other"), RenameOutcome::alreadyExists)
+        << "an existing engine is never replaced";
     EXPECT_EQ(read("other.EG"), "other");
-    EXPECT_FALSE(renameEngineFile(conf / "abc.EG.EG", fs::relative(conf), "fine"));
+    EXPECT_EQ(renameEngineFile(conf / "abc.EG.EG", fs::relative(conf), "fine"), RenameOutcome::unacceptableName);
+    EXPECT_EQ(renameEngineFile(conf / "gone.EG", conf, "fine"), RenameOutcome::notMoved);
     EXPECT_EQ(names(), (std::vector<std::string>{"abc.EG.EG", "other.EG"}));
+}
 
-    EXPECT_TRUE(renameEngineFile(conf / "abc.EG.EG", conf, "ABC"));
-    EXPECT_EQ(read("ABC.EG"), "content");
+// As on a file system that ignores letter case: a rename never leaves two names that differ only
+// in case, and renaming a file to its own name in another case changes the case of its name.
+TEST_F(EngineFolder, RenameToANameDifferingOnlyInLetterCase) {
+    struct Case {
+        const char* file;
+        const char* newName;
+        RenameOutcome outcome;
+        std::vector<std::string> after;
+    };
+    const Case cases[] = {
+        {"abc.EG", "ABC", RenameOutcome::renamed, {"ABC.EG", "other.EG"}},
+        {"abc.EG", "abc", RenameOutcome::renamed, {"abc.EG", "other.EG"}},
+        {"abc.EG", "Abc.eg", RenameOutcome::renamed, {"Abc.eg.EG", "other.EG"}},
+        {"abc.EG", "OTHER", RenameOutcome::alreadyExists, {"abc.EG", "other.EG"}},
+        {"other.EG", "Abc", RenameOutcome::alreadyExists, {"abc.EG", "other.EG"}},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(conf);
+        fs::create_directories(conf);
+        write("abc.EG", "content");
+        write("other.EG", "other");
+        EXPECT_EQ(renameEngineFile(conf / c.file, conf, c.newName), c.outcome) << c.file << " -> " << c.newName;
+        EXPECT_EQ(names(), c.after) << c.file << " -> " << c.newName;
+    }
+    EXPECT_EQ(read("abc.EG"), "content");
 }
 
 TEST_F(EngineFolder, DeleteRemovesTheFile) {
@@ -233,4 +316,6 @@ TEST_F(EngineFolder, DeleteRemovesTheFile) {
     EXPECT_TRUE(deleteEngineFile(conf / "abc.EG"));
     EXPECT_FALSE(deleteEngineFile(conf / "abc.EG"));
     EXPECT_TRUE(names().empty());
+    fs::create_directories(conf / "full.EG" / "inside");
+    EXPECT_FALSE(deleteEngineFile(conf / "full.EG")) << "a folder with content is not removed";
 }

@@ -35,12 +35,13 @@ bool writeWhole(std::FILE* file, std::string_view bytes) {
     return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && flushToDisk(file);
 }
 
-// A name beside the target that the engine loader never takes for an engine file.
+// A name in the target's folder that the engine loader never takes for an engine file. It is
+// short and not made from the target's name, so that a target whose name is as long as the file
+// system allows can still be written.
 std::filesystem::path temporarySibling(const std::filesystem::path& path, int attempt) {
-    std::filesystem::path temp = path;
-    temp += ".saving";
-    if (attempt > 0) temp += "-" + std::to_string(attempt);
-    return temp;
+    std::string name = ".ondrel-saving";
+    if (attempt > 0) name += "-" + std::to_string(attempt);
+    return path.parent_path() / name;
 }
 
 }  // namespace
@@ -49,7 +50,7 @@ Bytes engineFileBytes(const std::vector<Text>& values) {
     Bytes bytes;
     for (size_t row = 0; row < size_t(engineLineCount); ++row) {
         if (row < values.size()) bytes += values[row];
-        if (row + 1 < size_t(engineLineCount)) bytes += "\r\n";
+        bytes += "\r\n";
     }
     return bytes;
 }

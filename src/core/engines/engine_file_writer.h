@@ -9,9 +9,10 @@
 
 namespace ondrel {
 
-// The 22 values as file bytes: values 0 .. 20 each followed by "\r\n", value 21 with no line
-// end after it. Missing values count as empty, values after the 22nd are dropped. An empty
-// last value therefore leaves the file with 21 lines, which the loader does not accept.
+// The 22 values as file bytes, each followed by "\r\n". Missing values count as empty, values
+// after the 22nd are dropped. The line end after the last value is always written: without it
+// an empty last value would leave a file of 21 lines, which no reader of engine files accepts,
+// while every reader accepts a file that ends with a line end.
 Bytes engineFileBytes(const std::vector<Text>& values);
 
 // Makes `bytes` the whole content of `path`. The bytes go into a new file beside it, which is

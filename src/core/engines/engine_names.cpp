@@ -36,6 +36,10 @@ bool isAcceptableEngineName(const std::filesystem::path& name) {
            !holdsForbiddenChar(s);
 }
 
+bool engineNameFits(const std::filesystem::path& name) {
+    return asciiComparable(name).size() + engineFileExtension.size() <= maxEngineFileNameBytes;
+}
+
 bool isAcceptableEnginePath(const std::filesystem::path& path) {
     const std::string s = asciiComparable(path);
 #ifdef _WIN32
@@ -56,12 +60,18 @@ std::filesystem::path engineFilePath(const std::filesystem::path& confFolder,
     return confFolder / fileName;
 }
 
-bool engineFolderHolds(const std::filesystem::path& confFolder, const std::filesystem::path& fileName) {
+bool engineFolderHolds(const std::filesystem::path& confFolder, const std::filesystem::path& fileName,
+                       const std::filesystem::path& except) {
     std::error_code error;
-    if (std::filesystem::exists(std::filesystem::symlink_status(confFolder / fileName, error))) return true;
+    // On a file system that ignores letter case the exact name may find `except` itself.
+    const std::filesystem::path exact = confFolder / fileName;
+    if (std::filesystem::exists(std::filesystem::symlink_status(exact, error)) &&
+        (except.empty() || !std::filesystem::equivalent(confFolder / except, exact, error)))
+        return true;
     const std::string wanted = lowerAsciiText(asciiComparable(fileName));
     for (std::filesystem::directory_iterator it(confFolder, error), end; !error && it != end; it.increment(error)) {
-        if (lowerAsciiText(asciiComparable(it->path().filename())) == wanted) return true;
+        const std::filesystem::path name = it->path().filename();
+        if (name != except && lowerAsciiText(asciiComparable(name)) == wanted) return true;
     }
     return false;
 }

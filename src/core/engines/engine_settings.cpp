@@ -35,6 +35,27 @@ constexpr std::string_view urlEmptyMessage = "\xD2\xFD\xC7\xE6URL\xB2\xBB\xC4\xD
 // 你要添加的引擎已存在。
 constexpr std::string_view alreadyExistsMessage =
     "\xC4\xE3\xD2\xAA\xCC\xED\xBC\xD3\xB5\xC4\xD2\xFD\xC7\xE6\xD2\xD1\xB4\xE6\xD4\xDA\xA1\xA3";
+// 你要改成的引擎名字已存在。
+constexpr std::string_view renameTakenMessage =
+    "\xC4\xE3\xD2\xAA\xB8\xC4\xB3\xC9\xB5\xC4\xD2\xFD\xC7\xE6\xC3\xFB\xD7\xD6\xD2\xD1\xB4\xE6\xD4\xDA\xA1\xA3";
+// 引擎文件保存失败，文件内容没有改变。
+constexpr std::string_view notSavedMessage =
+    "\xD2\xFD\xC7\xE6\xCE\xC4\xBC\xFE\xB1\xA3\xB4\xE6\xCA\xA7\xB0\xDC\xA3\xAC\xCE\xC4\xBC\xFE\xC4\xDA\xC8\xDD"
+    "\xC3\xBB\xD3\xD0\xB8\xC4\xB1\xE4\xA1\xA3";
+// 引擎添加失败，没有创建文件。
+constexpr std::string_view notAddedMessage =
+    "\xD2\xFD\xC7\xE6\xCC\xED\xBC\xD3\xCA\xA7\xB0\xDC\xA3\xAC\xC3\xBB\xD3\xD0\xB4\xB4\xBD\xA8\xCE\xC4\xBC\xFE\xA1\xA3";
+// 引擎删除失败。
+constexpr std::string_view notDeletedMessage = "\xD2\xFD\xC7\xE6\xC9\xBE\xB3\xFD\xCA\xA7\xB0\xDC\xA1\xA3";
+// 引擎改名失败，文件名没有改变。
+constexpr std::string_view notRenamedMessage =
+    "\xD2\xFD\xC7\xE6\xB8\xC4\xC3\xFB\xCA\xA7\xB0\xDC\xA3\xAC\xCE\xC4\xBC\xFE\xC3\xFB\xC3\xBB\xD3\xD0\xB8\xC4"
+    "\xB1\xE4\xA1\xA3";
+// 引擎名字太长，文件名最多255个字节。
+constexpr std::string_view nameTooLongMessage =
+    "\xD2\xFD\xC7\xE6\xC3\xFB\xD7\xD6\xCC\xAB\xB3\xA4\xA3\xAC\xCE\xC4\xBC\xFE\xC3\xFB\xD7\xEE\xB6\xE0"
+    "255"
+    "\xB8\xF6\xD7\xD6\xBD\xDA\xA1\xA3";
 // 引擎名字不能是“.”或“..”，也不能含有这些字符：
 constexpr std::string_view unacceptableNameMessage =
     "\xD2\xFD\xC7\xE6\xC3\xFB\xD7\xD6\xB2\xBB\xC4\xDC\xCA\xC7\xA1\xB0.\xA1\xB1\xBB\xF2\xA1\xB0..\xA1\xB1\xA3\xAC"
@@ -59,10 +80,7 @@ bool valueIsEmpty(const std::vector<Text>& values, size_t row) {
     return row >= values.size() || values[row].empty();
 }
 
-bool entryExists(const std::filesystem::path& path) {
-    std::error_code error;
-    return std::filesystem::exists(std::filesystem::symlink_status(path, error));
-}
+Text unacceptableNameText() { return Text(unacceptableNameMessage) + spacedForbiddenChars(); }
 
 }  // namespace
 
@@ -92,9 +110,12 @@ bool saveEngineFile(const std::filesystem::path& file, const std::vector<Text>& 
     return replaceFileContent(file, engineFileBytes(values));
 }
 
+Text saveFailedMessage() { return Text(notSavedMessage); }
+
 AddOutcome addEngineFile(const std::filesystem::path& confFolder, const std::filesystem::path& name,
                          const Text& nameText) {
     if (!isAcceptableEngineName(name)) return AddOutcome::unacceptableName;
+    if (!engineNameFits(name)) return AddOutcome::nameTooLong;
     const std::filesystem::path file = engineFilePath(confFolder, name);
     if (engineFolderHolds(confFolder, file.filename())) return AddOutcome::alreadyExists;
     return replaceFileContent(file, nameText) ? AddOutcome::added : AddOutcome::notWritten;
@@ -103,28 +124,42 @@ AddOutcome addEngineFile(const std::filesystem::path& confFolder, const std::fil
 std::optional<Text> addOutcomeMessage(AddOutcome outcome) {
     switch (outcome) {
         case AddOutcome::alreadyExists: return Text(alreadyExistsMessage);
-        case AddOutcome::unacceptableName: return Text(unacceptableNameMessage) + spacedForbiddenChars();
-        case AddOutcome::added:
-        case AddOutcome::notWritten: break;
+        case AddOutcome::unacceptableName: return unacceptableNameText();
+        case AddOutcome::nameTooLong: return Text(nameTooLongMessage);
+        case AddOutcome::notWritten: return Text(notAddedMessage);
+        case AddOutcome::added: break;
     }
     return std::nullopt;
 }
 
-bool renameEngineFile(const std::filesystem::path& file, const std::filesystem::path& confFolder,
-                      const std::filesystem::path& newName) {
-    if (!isAcceptableEngineName(newName)) return false;
+RenameOutcome renameEngineFile(const std::filesystem::path& file, const std::filesystem::path& confFolder,
+                               const std::filesystem::path& newName) {
+    if (!isAcceptableEngineName(newName)) return RenameOutcome::unacceptableName;
+    if (!engineNameFits(newName)) return RenameOutcome::nameTooLong;
     const std::filesystem::path target = engineFilePath(confFolder, newName);
-    if (!isAcceptableEnginePath(target)) return false;
+    if (!isAcceptableEnginePath(target)) return RenameOutcome::unacceptableName;
+    if (engineFolderHolds(confFolder, target.filename(), file.filename())) return RenameOutcome::alreadyExists;
     std::error_code error;
-    // A target that is the file itself under another letter case is a case change, not a clash.
-    if (entryExists(target) && !std::filesystem::equivalent(file, target, error)) return false;
     std::filesystem::rename(file, target, error);
-    return !error;
+    return error ? RenameOutcome::notMoved : RenameOutcome::renamed;
+}
+
+std::optional<Text> renameOutcomeMessage(RenameOutcome outcome) {
+    switch (outcome) {
+        case RenameOutcome::alreadyExists: return Text(renameTakenMessage);
+        case RenameOutcome::unacceptableName: return unacceptableNameText();
+        case RenameOutcome::nameTooLong: return Text(nameTooLongMessage);
+        case RenameOutcome::notMoved: return Text(notRenamedMessage);
+        case RenameOutcome::renamed: break;
+    }
+    return std::nullopt;
 }
 
 bool deleteEngineFile(const std::filesystem::path& file) {
     std::error_code error;
     return std::filesystem::remove(file, error);
 }
+
+Text deleteFailedMessage() { return Text(notDeletedMessage); }
 
 }  // namespace ondrel

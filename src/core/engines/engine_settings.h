@@ -25,26 +25,39 @@ std::optional<Text> editRefusal(int row, const Text& value);
 // address must both be given.
 std::optional<Text> saveRefusal(const std::vector<Text>& values);
 
-// Writes the values as the whole engine file; false when it could not be written.
+// Writes the values as the whole engine file; false when it could not be written, and the
+// file is then as it was.
 bool saveEngineFile(const std::filesystem::path& file, const std::vector<Text>& values);
 
-enum class AddOutcome { added, unacceptableName, alreadyExists, notWritten };
+// The message for a save that could not be written.
+Text saveFailedMessage();
+
+enum class AddOutcome { added, unacceptableName, nameTooLong, alreadyExists, notWritten };
 
 // Creates conf / (name + ".EG") holding `nameText` (the name as program text) alone, unless the
-// name is unacceptable or an entry of that name exists already, letter case ignored.
+// name is unacceptable or too long, or an entry of that name exists already, letter case ignored.
 AddOutcome addEngineFile(const std::filesystem::path& confFolder, const std::filesystem::path& name,
                          const Text& nameText);
 
-// The message the window shows for an add's outcome, if any; a failed write is not reported.
+// The message the window shows for an add's outcome; none when the file was added.
 std::optional<Text> addOutcomeMessage(AddOutcome outcome);
 
-// Moves `file` to conf / (newName + ".EG") when the name and the path are acceptable and
-// nothing of that name exists yet; an existing engine file is never replaced. False when
-// nothing was moved.
-bool renameEngineFile(const std::filesystem::path& file, const std::filesystem::path& confFolder,
-                      const std::filesystem::path& newName);
+enum class RenameOutcome { renamed, unacceptableName, nameTooLong, alreadyExists, notMoved };
+
+// Moves `file` (an entry of `confFolder`) to conf / (newName + ".EG") when the name and the
+// path are acceptable, the name fits, and no other entry has that name, letter case ignored:
+// an existing engine file is never replaced, and two names that differ only in letter case
+// never both exist. The file's own name in another letter case changes the case of its name.
+RenameOutcome renameEngineFile(const std::filesystem::path& file, const std::filesystem::path& confFolder,
+                               const std::filesystem::path& newName);
+
+// The message the window shows for a rename's outcome; none when the file was renamed.
+std::optional<Text> renameOutcomeMessage(RenameOutcome outcome);
 
 // Deletes the file; false when nothing was deleted.
 bool deleteEngineFile(const std::filesystem::path& file);
+
+// The message for a delete that removed nothing.
+Text deleteFailedMessage();
 
 }  // namespace ondrel
