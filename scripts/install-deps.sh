@@ -14,7 +14,7 @@ packages=(
   libqt6svg6 qt6-qpa-plugins
   xvfb xauth fonts-noto-cjk imagemagick
   dbus at-spi2-core python3-gi gir1.2-atspi-2.0
-  dpkg-dev file xz-utils librsvg2-bin lintian appstream man-db
+  dpkg-dev file xz-utils librsvg2-bin lintian appstream man-db bash-completion
 )
 
 missing=()

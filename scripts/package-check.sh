@@ -17,6 +17,9 @@ trap '"${apt[@]}" remove ondrel >/dev/null || true; rm -rf "$home"' EXIT
 export PATH=/usr/bin:/bin
 ondrel-cli --help >/dev/null
 test "$(man -w ondrel-cli)" = /usr/share/man/man1/ondrel-cli.1.gz
+man -w ondrel >/dev/null
+# bash loads the completion on the first Tab after "ondrel-cli".
+bash -c 'source /usr/share/bash-completion/bash_completion && _completion_loader ondrel-cli; complete -p ondrel-cli' | grep -q _ondrel_cli
 appstreamcli validate --no-net /usr/share/metainfo/org.ondrel.ondrel.metainfo.xml >/dev/null
 
 # The launcher's command, as a desktop runs it (field codes dropped), in a fresh home folder: the
