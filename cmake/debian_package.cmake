@@ -7,12 +7,14 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "Ondrel developers <dev@ondrel.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "search many magnet link sites at once")
 set(CPACK_PACKAGE_DESCRIPTION
-  "Ondrel searches every configured magnet link site for one keyword at the same time and
-lists each site's results in a tab of its own. Sites are described by small text files,
-which the program's engine settings window writes and its engine check tests.
+  "Ondrel searches every configured magnet link site for one keyword at the
+same time and lists each site's results in a tab of its own. Sites are
+described by small text files, which the program's engine settings window
+writes and its engine check tests.
 .
-This package holds the desktop program ondrel and the command-line tool ondrel-cli, which
-runs the same searches from a terminal and tests an engine file step by step.")
+This package holds the desktop program ondrel and the command-line tool
+ondrel-cli, which runs the same searches from a terminal and tests an engine
+file step by step.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 
