@@ -13,7 +13,7 @@ EmptyListHint::EmptyListHint(QAbstractItemView* list, const QString& text)
     setWordWrap(true);
     setTextInteractionFlags(Qt::TextSelectableByMouse);
     setForegroundRole(QPalette::PlaceholderText);
-    // The list keeps its clicks and its context menu; the path can still be selected and copied.
+    // The path can be selected and copied; a right click still reaches the list's context menu.
     setContextMenuPolicy(Qt::NoContextMenu);
     auto* layout = new QVBoxLayout(list->viewport());
     layout->addWidget(this);
@@ -30,5 +30,6 @@ void EmptyListHint::followRowCount() { setVisible(list_->model()->rowCount() == 
 QString noEngineFilesHint(const std::filesystem::path& confFolder) {
     return QStringLiteral("还没有搜索引擎。\n\n引擎文件 (%1) 放在这个文件夹中：\n%2\n\n"
                           "点击工具条上的“引擎设置”添加一个引擎，重新启动程序后它就有自己的标签页。")
-        .arg(QLatin1String(ondrel::engineFilePattern.data(), qsizetype(ondrel::engineFilePattern.size())), QFile::decodeName(confFolder.c_str()));
+        .arg(QLatin1String(ondrel::engineFilePattern.data(), qsizetype(ondrel::engineFilePattern.size())),
+             QFile::decodeName(confFolder.c_str()));
 }
