@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, testing, fuzzing and running Ondrel need.
+# Installs every Debian package that building, testing, fuzzing, packaging and running Ondrel need.
 # As root it installs them; otherwise it prints the line to run.
 set -euo pipefail
 
@@ -14,6 +14,7 @@ packages=(
   libqt6svg6 qt6-qpa-plugins
   xvfb xauth fonts-noto-cjk imagemagick
   dbus at-spi2-core python3-gi gir1.2-atspi-2.0
+  dpkg-dev file xz-utils librsvg2-bin lintian appstream man-db bash-completion
 )
 
 missing=()

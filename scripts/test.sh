@@ -25,3 +25,4 @@ TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/scripts/
   ctest --test-dir build-tsan --output-on-failure -j2 -R "$thread_tests"
 
 bash scripts/fuzz.sh 20
+bash scripts/package-check.sh

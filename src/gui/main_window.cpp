@@ -17,6 +17,7 @@
 #include <algorithm>
 
 #include "donation_window.h"
+#include "empty_list_hint.h"
 #include "engine_check_window.h"
 #include "engine_settings_window.h"
 #include "engines/engine_loader.h"
@@ -218,6 +219,7 @@ void MainWindow::loadEngines() {
         lists_[size_t(i)]->setAccessibleName(QStringLiteral("搜索结果: %1").arg(tabs_->tabText(i)));
     }
     lists_[0]->setAccessibleName(QStringLiteral("搜索结果: 综合搜索"));
+    if (tabbed == 0) new EmptyListHint(lists_[0], noEngineFilesHint(confFolder_));
     search_ = std::make_unique<ondrel::SearchDispatcher>(*engineTable_, *listAdapter_, *keywordSource_);
 }
 
