@@ -29,7 +29,10 @@ void EmptyListHintTest::aStartWithoutEnginesSaysWhereTheyGoUntilTheFirstRow() {
     QCOMPARE(window.findChild<QTabWidget*>(QStringLiteral("tabs"))->count(), 1);
     QVERIFY(note->width() > window.resultList(0)->viewport()->width() / 2);
 
-    window.resultModel(0)->appendRows({{QStringLiteral("t"), {}, {}, {}, QStringLiteral("magnet:?xt=1")}});
+    ondrel::ResultRow row;
+    row.title = "t";
+    row.magnetLink = "magnet:?xt=1";
+    window.resultModel(0)->appendRows({ResultListModel::makeRow(row, 1)});
     QVERIFY(!note->isVisible());
     window.resultModel(0)->clear();
     QVERIFY(note->isVisible());

@@ -22,6 +22,7 @@
 #include "magnet_site.h"
 #include "prompts.h"
 #include "search/search_engine.h"
+#include "web/web_request.h"
 #include "test_site.h"
 #include "text/codepage.h"
 
@@ -231,15 +232,16 @@ private slots:
 
     void aSavedPageIsReadWithoutAnyRequest() {
         openOn(QByteArray::fromStdString(MagnetSite::engineFile(MagnetFlavor::utf8, base())));
-        const ondrel::FetchResult saved = ondrel::fetchPage(base() + "/utf8/d/2.html");
-        QCOMPARE(saved.status, 200);
+        int status = 0;
+        const ondrel::Bytes saved = ondrel::WebRequest(base() + "/utf8/d/2.html", {.statusOut = &status});
+        QCOMPARE(status, 200);
         const QString path = folder_.filePath(QStringLiteral("detail.html"));
-        writeFile(path, QByteArray::fromStdString(saved.body));
+        writeFile(path, QByteArray::fromStdString(saved));
         const int requests = magnets_.requestCount();
 
         bench_->showSavedPage(path);
         QCOMPARE(outcome(QStringLiteral("保存的页面 detail.html")),
-                 QStringLiteral("%1 字节，不发任何请求").arg(saved.body.size()));
+                 QStringLiteral("%1 字节，不发任何请求").arg(saved.size()));
         QCOMPARE(outcome(QStringLiteral("当作详情页")), QStringLiteral("从UTF-8转换"));
         QCOMPARE(outcome(QStringLiteral("资源名"), QStringLiteral("当作详情页")),
                  QStringLiteral("“<b>Debian 12 网络安装镜像 第2部</b>” → “Debian 12 网络安装镜像 第2部”"));
