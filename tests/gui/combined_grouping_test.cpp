@@ -81,7 +81,7 @@ void CombinedGroupingTest::showsEachResourceOnceWithTheEnginesThatListIt() {
     QTest::keyClicks(filter, QStringLiteral("1"));
     // 第13部 and 第1部; the first's title runs over two lines.
     QCOMPARE(combined->rowCount(), 2);
-    QVERIFY(combined->index(0, 0).data().toString().endsWith(QStringLiteral("桌面版\r\n第13部")));
+    QVERIFY(combined->index(0, 0).data(Qt::ToolTipRole).toString().contains(QStringLiteral("桌面版\r\n第13部\n来源：")));
     QVERIFY(combined->index(1, 0).data().toString().endsWith(QStringLiteral("桌面版 第1部")));
     QCOMPARE(window.findChild<QLabel*>(QStringLiteral("shownCount"))->text(), QStringLiteral("显示 2 / 18 条"));
 

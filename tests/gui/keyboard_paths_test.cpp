@@ -159,7 +159,7 @@ void KeyboardPathsTest::aTitleOverTwoLinesShowsBothAndCopiesItsLineBreak() {
     QCOMPARE(title.data(Qt::DisplayRole).toString(), QStringLiteral("line one line two"));
     QCOMPARE(title.data(Qt::ToolTipRole).toString(), QStringLiteral("line one\r\nline two"));
     QTreeView* view = showList(1);
-    view->setCurrentIndex(title);
+    view->setCurrentIndex(view->model()->index(2, 0));  // the list shows the rows through its sorting view
     window_->runResultCommand(ResultCommand::copyTitle);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("line one\r\nline two"));
 }
