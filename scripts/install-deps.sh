@@ -15,6 +15,7 @@ packages=(
   xvfb xauth fonts-noto-cjk imagemagick
   dbus at-spi2-core python3-gi gir1.2-atspi-2.0
   dpkg-dev file xz-utils librsvg2-bin lintian appstream man-db bash-completion
+  nginx-light curl
 )
 
 missing=()
