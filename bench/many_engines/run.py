@@ -76,6 +76,22 @@ def measure(command, cwd, env=None, limited=True):
             "peak_mib": usage.ru_maxrss / 1024, "status": os.waitstatus_to_exitcode(status)}
 
 
+def cpu_seconds_of_tree(root_pid):
+    """CPU seconds spent so far by a process and its children (nginx's master and workers)."""
+    total = 0
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat") as stat:
+                fields = stat.read().rsplit(")", 1)[1].split()
+        except OSError:
+            continue
+        if int(entry) == root_pid or int(fields[1]) == root_pid:
+            total += int(fields[11]) + int(fields[12])
+    return total / os.sysconf("SC_CLK_TCK")
+
+
 def curl_figures(run):
     """The body bytes curl's -w counted as they came over the wire, and its failed transfers."""
     fields = [line.split() for line in run["out"].decode().splitlines() if line.strip()]
@@ -125,7 +141,9 @@ def main():
         plain_bytes, _ = curl_figures(measure([c for c in curl if c != "--compressed"], root, limited=False))
         figures = []
         for run in range(1, args.runs + 1):
+            server_before = cpu_seconds_of_tree(nginx.pid)
             ours = measure([cli, "search", "--json", "x"], root)
+            server_cpu = cpu_seconds_of_tree(nginx.pid) - server_before
             theirs = measure(curl, root, limited=False)
             compressed_bytes, curl_failed = curl_figures(theirs)
             rows = sum(1 for line in ours["out"].splitlines() if json.loads(line).get("engine"))
@@ -133,7 +151,7 @@ def main():
             print(f"run {run}: rows {rows}/{rows_served}; wall {ours['wall']:.2f} s = {ours['wall'] / bound:.2f}x "
                   f"the bound; CPU {ours['cpu']:.2f} s = {ours['cpu'] / theirs['cpu']:.2f}x curl's "
                   f"{theirs['cpu']:.2f} s (curl: wall {theirs['wall']:.2f} s, {curl_failed} failed); threads {ours['threads']} (engines + {ours['threads'] - args.engines}); "
-                  f"peak {ours['peak_mib']:.0f} MiB; exit {ours['status']}")
+                  f"peak {ours['peak_mib']:.0f} MiB; exit {ours['status']}; the server's CPU meanwhile {server_cpu:.2f} s")
         print(f"median: wall {median(o['wall'] / bound for o, _ in figures):.2f}x the bound, "
               f"CPU {median(o['cpu'] / t['cpu'] for o, t in figures):.2f}x curl's, "
               f"peak {median(o['peak_mib'] for o, _ in figures):.0f} MiB, "

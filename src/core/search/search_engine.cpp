@@ -61,6 +61,9 @@ struct RequestPlace {
 
 using Clock = std::chrono::steady_clock;
 
+// True on a thread while it hands a request to the transfer loop.
+thread_local bool startingFetch = false;
+
 class EngineRunState {
 public:
     explicit EngineRunState(const EngineRun& run) : run_(run), engine_(*run.engine) {}
@@ -82,10 +85,10 @@ public:
         }
         addRows();
         // Nothing may still reach this state once the run returns: wait for the requests in
-        // flight, which a cancelled run's transfers end at once.
+        // flight and their pages, which a cancelled run's transfers end at once.
         std::unique_lock lock(mutex_);
         finished_ = true;
-        changed_.wait(lock, [&] { return inFlight_ == 0; });
+        changed_.wait(lock, [&] { return unfinished_ == 0; });
     }
 
 private:
@@ -108,6 +111,7 @@ private:
             const std::optional<RequestPlace> next = takeNextRequest();
             if (!next) return;
             ++inFlight_;
+            ++unfinished_;
             startFetch(*next);
         }
     }
@@ -143,24 +147,48 @@ private:
         return links_.at(place.page)[size_t(place.link - 1)];
     }
 
+    // A page whose reading adds no request (the site, a detail page) gives its place among the
+    // requests in flight up as soon as it arrives, when several may be in flight: the next
+    // request need not wait for the page threads. With one in flight every page is read
+    // before the next request, which keeps the strict order and the observer's calls in it.
+    bool freesSlotOnArrival(const RequestPlace& place) const {
+        const RequestKind kind = kindOf(place);
+        return run_.jobs > 1 && !run_.fetch && (kind == RequestKind::site || kind == RequestKind::detailPage);
+    }
+
     // The page is fetched by the caller's fetcher on a page thread, or by the general request
     // path on the transfer loop, which hands it to a page thread.
     void startFetch(const RequestPlace& place) {
         const Text url = urlOf(place);
-        auto arrived = [this, place, url](const FetchResult& page) { pageArrived(place, url, page); };
+        auto arrived = [this, place, url](const FetchResult& page, bool slotFreedAlready) {
+            pageArrived(place, url, page, slotFreedAlready);
+        };
         if (run_.fetch) {
-            postPageWork([this, url, arrived] { arrived(run_.fetch(url)); });
+            postPageWork([this, url, arrived] { arrived(run_.fetch(url), false); });
             return;
         }
         const Clock::time_point started = Clock::now();
-        WebRequestAsync(url, run_.cancel.get(), [started, arrived](WebResponse response) {
+        const bool freesEarly = freesSlotOnArrival(place);
+        startingFetch = true;
+        WebRequestAsync(url, run_.cancel.get(), [this, started, arrived, freesEarly](WebResponse response) {
+            // An exchange that fails before it starts ends here, on this thread, with the lock
+            // held: its slot waits for its page like any other.
+            const bool freedNow = freesEarly && !startingFetch;
+            if (freedNow) slotFreed();
             FetchResult page{std::move(response.body), response.status,
                              std::chrono::duration<double>(Clock::now() - started).count()};
-            postPageWork([arrived, page = std::move(page)] { arrived(page); });
+            postPageWork([arrived, freedNow, page = std::move(page)] { arrived(page, freedNow); });
         });
+        startingFetch = false;
     }
 
-    void pageArrived(const RequestPlace& place, const Text& url, const FetchResult& page) {
+    void slotFreed() {
+        std::lock_guard lock(mutex_);
+        --inFlight_;
+        issueRequests();
+    }
+
+    void pageArrived(const RequestPlace& place, const Text& url, const FetchResult& page, bool slotFreedAlready) {
         if (!cancelled()) {
             const RequestKind kind = kindOf(place);
             if (run_.observer) run_.observer->fetched(kind, url, page);
@@ -173,7 +201,8 @@ private:
         }
         // Notified under the lock: once it is released the run may end and this state go.
         std::lock_guard lock(mutex_);
-        --inFlight_;
+        --unfinished_;
+        if (!slotFreedAlready) --inFlight_;
         issueRequests();
         changed_.notify_all();
     }
@@ -258,7 +287,8 @@ private:
     long long nextPage_ = 1;
     std::optional<int> pageCount_;
     bool siteFetched_ = false;
-    int inFlight_ = 0;
+    int inFlight_ = 0;    // requests holding a place among the `jobs` in flight
+    int unfinished_ = 0;  // requests whose page has not yet been read
     bool finished_ = false;
     std::map<long long, std::vector<Text>> links_;  // detail addresses of the result pages not yet done
     std::map<std::pair<long long, long long>, std::optional<ResultRow>> outcomes_;  // rows not yet added
