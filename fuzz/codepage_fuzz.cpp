@@ -33,6 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // GB18030 covers all of Unicode: valid UTF-8 comes back from the program's text unchanged.
     const Text fromUtf8 = utf8ToGbk(text);
     if (validUtf8(text) && gbkToUtf8(fromUtf8) != text) abort();
+    // The remembered characters give what iconv gives for the whole text at once.
+    if (validUtf8(text) && fromUtf8 != fromUtf16(toUtf16(text, codePageUtf8), codePageGbk)) abort();
     if (fromUtf8.find('\0') != Text::npos || utf8.find('\0') != Text::npos) abort();
 
     const MappedUtf8 mapped = gbkToMappedUtf8(text);
