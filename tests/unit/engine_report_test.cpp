@@ -122,6 +122,23 @@ TEST(EngineReport, ProgressAndFinishedCounts) {
     EXPECT_EQ(outcomeName(report.outcome), "finished");
 }
 
+TEST(EngineReport, TheSearchSummaryCountsEachEngineOnce) {
+    const auto ended = [](EngineOutcome outcome) {
+        EngineReport report;
+        report.outcome = outcome;
+        return report;
+    };
+    SearchSummary summary;
+    for (EngineOutcome outcome : {EngineOutcome::finished, EngineOutcome::noResponse, EngineOutcome::invalidEngine,
+                                  EngineOutcome::searching, EngineOutcome::finished})
+        summary.add(ended(outcome));
+    EXPECT_EQ(summaryWords(summary), "搜索中：已结束4/5个引擎，完成2个，失败2个");
+    SearchSummary done;
+    for (EngineOutcome outcome : {EngineOutcome::finished, EngineOutcome::noRows, EngineOutcome::stopped})
+        done.add(ended(outcome));
+    EXPECT_EQ(summaryWords(done), "搜索结束：3个引擎，完成1个，失败1个，停止1个");
+}
+
 TEST(EngineReport, TransferFailuresFromLibcurl) {
     const std::vector<std::tuple<CURLcode, long, TransferFailure>> cases = {
         {CURLE_OK, 0, TransferFailure::none},

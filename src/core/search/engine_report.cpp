@@ -127,7 +127,10 @@ std::string reportWords(const EngineReport& r) {
     const std::string progress = std::to_string(r.requestsDone) + "/" + std::to_string(r.requestsKnown);
     const std::string rows = std::to_string(r.rows) + "条结果";
     switch (r.outcome) {
-        case EngineOutcome::searching: return "搜索中：" + progress + (r.rows > 0 ? "，" + rows : "");
+        case EngineOutcome::searching:
+            // Before its first report an engine has asked for nothing yet.
+            if (r.requestsKnown == 0) return "搜索中";
+            return "搜索中：" + progress + (r.rows > 0 ? "，" + rows : "");
         case EngineOutcome::finished: {
             const std::string failed = r.requestsFailed > 0 ? "（" + std::to_string(r.requestsFailed) + "个失败）" : "";
             return "完成：" + rows + "，" + std::to_string(r.requestsDone) + "个请求" + failed + "，" +
@@ -142,6 +145,29 @@ std::string reportWords(const EngineReport& r) {
         case EngineOutcome::invalidEngine: return "引擎文件无效：" + reasonWords(r);
     }
     return {};
+}
+
+void SearchSummary::add(const EngineReport& report) {
+    ++engines;
+    if (!report.ended()) {
+        ++searching;
+    } else if (report.failed()) {
+        ++failed;
+    } else if (report.outcome == EngineOutcome::stopped) {
+        ++stopped;
+    } else {
+        ++finished;
+    }
+}
+
+std::string summaryWords(const SearchSummary& s) {
+    const std::string counts = "完成" + std::to_string(s.finished) + "个，失败" + std::to_string(s.failed) + "个" +
+                               (s.stopped > 0 ? "，停止" + std::to_string(s.stopped) + "个" : "");
+    if (s.searching > 0) {
+        return "搜索中：已结束" + std::to_string(s.engines - s.searching) + "/" + std::to_string(s.engines) +
+               "个引擎，" + counts;
+    }
+    return "搜索结束：" + std::to_string(s.engines) + "个引擎，" + counts;
 }
 
 std::string outcomeName(EngineOutcome outcome) {

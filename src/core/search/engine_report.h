@@ -67,6 +67,18 @@ void concludeRun(EngineReport& report, const RunFacts& facts);
 std::string reportWords(const EngineReport& report);
 // Only the reason of a failed outcome, e.g. "连接被拒绝"; empty for the others.
 std::string reasonWords(const EngineReport& report);
+// How the engines of one search stand, for the combined tab.
+struct SearchSummary {
+    int engines = 0;
+    int searching = 0;
+    int finished = 0;
+    int failed = 0;
+    int stopped = 0;
+    void add(const EngineReport& report);
+};
+// e.g. "搜索中：已结束3/5个引擎，完成2个，失败1个", "搜索结束：5个引擎，完成4个，失败1个".
+std::string summaryWords(const SearchSummary& summary);
+
 // A fixed English name of the outcome for scripts: "finished", "noResponse", ...
 std::string outcomeName(EngineOutcome outcome);
 
