@@ -30,8 +30,8 @@ std::string engineWith(const std::string& baseUrl, const std::vector<std::pair<L
     return ondrel::engineFileBytes(lines);
 }
 
-// The colour in the middle of the mark on a tab's icon.
-QRgb markColour(const QTabWidget& tabs, int tab) { return tabs.tabIcon(tab).pixmap(16, 16).toImage().pixel(12, 12); }
+// The colour of the mark on a tab's icon, clear of the sign drawn on it.
+QRgb markColour(const QTabWidget& tabs, int tab) { return tabs.tabIcon(tab).pixmap(16, 16).toImage().pixel(11, 8); }
 
 QString accessibleDescription(QTabWidget& tabs, int tab) {
     QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(tabs.tabBar());
@@ -147,10 +147,9 @@ void EngineStatesTest::stopShowsTheRunningEnginesAsStopped() {
     search();
     QTRY_VERIFY_WITH_TIMEOUT(tabs->tabToolTip(1).startsWith(QStringLiteral("搜索中：")), 10000);
     window_->findChild<QPushButton*>(QStringLiteral("stopButton"))->click();
-    QTRY_VERIFY_WITH_TIMEOUT(tabs->tabToolTip(1).startsWith(QStringLiteral("已停止：")), 10000);
-    QVERIFY(tabs->tabToolTip(8).startsWith(QStringLiteral("已停止：")));
-    QTRY_VERIFY(tabs->tabToolTip(0).startsWith(QStringLiteral("搜索结束：")));
-    QVERIFY(tabs->tabToolTip(0).contains(QStringLiteral("停止")));
+    QTRY_VERIFY_WITH_TIMEOUT(tabs->tabToolTip(0).startsWith(QStringLiteral("搜索结束：")), 10000);
+    QVERIFY(tabs->tabToolTip(0).contains(QStringLiteral("，停止")));
+    for (int tab : {1, 8}) QVERIFY(tabs->tabToolTip(tab).startsWith(QStringLiteral("已停止：")));
     magnets_.setLatency(0);
 }
 
