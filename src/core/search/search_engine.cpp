@@ -263,9 +263,10 @@ private:
         const ResultRow row = cutResultFields(engine_, text);
         const bool accepted = acceptedRow(row);
         if (run_.observer && !cancelled()) run_.observer->detail(int(n), int(k - 1), url, text, row, accepted);
+        const OutcomeReason why = accepted ? OutcomeReason{} : whyNoRow(page, text, row);
         std::lock_guard lock(mutex_);
         outcomes_[{n, k}] = accepted ? std::optional<ResultRow>(row) : std::nullopt;
-        if (!accepted) keepEarliest(facts_.noRow, noRowAt_, {n, k}, whyNoRow(page, text, row));
+        if (!accepted) keepEarliest(facts_.noRow, noRowAt_, {n, k}, why);
     }
 
     OutcomeReason whyNoRow(const FetchResult& page, std::string_view text, const ResultRow& row) const {
