@@ -2,11 +2,14 @@
 // its own outcome with its reason, while the healthy engine's rows stay what they are.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <thread>
 
 #include "fixed_response_server.h"
 #include "search/search_dispatch.h"
+#include "web/web_request.h"
 #include "search_test_support.h"
 
 namespace ondrel::searchtest {
@@ -115,6 +118,38 @@ TEST(SearchOutcome, EachBrokenEngineEndsWithItsOwnReasonBesideAHealthyOne) {
         EXPECT_EQ(reports.back().rows, 0) << "engine " << engine;
         EXPECT_TRUE(reports.back().failed()) << "engine " << engine;
     }
+}
+
+TEST(SearchOutcome, ProgressHeldBackByTheIntervalArrivesWhileTheLastPageIsSlow) {
+    MagnetServer server;
+    ASSERT_TRUE(server.started());
+    const EngineDefinition engine = server.engine(MagnetFlavor::gbk);
+    const long long requests = 2 + 1 + (long long)expectedRows(server.magnets(), "ubuntu").size() + 1;
+    RecordingLists lists;
+    FixedKeyword keyword("ubuntu");
+    std::atomic<long long> asked{0};
+    EngineRun run;
+    run.engine = &engine;
+    run.lists = &lists;
+    run.keyword = &keyword;
+    run.search = 1;
+    // The others arrive in a burst, well within one report interval of each other; the last
+    // request asked for takes a while.
+    run.fetch = [&](const Text& url) {
+        if (++asked == requests) std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        int status = 0;
+        FetchResult page;
+        page.body = WebRequest(url, {.statusOut = &status});
+        page.status = status;
+        return page;
+    };
+    searchEngine(run);
+    const std::vector<EngineReport> reports = lists.reports(1);
+    expectOrderedReports(reports, 1);
+    // While the slow page was out, the burst before it was told.
+    EXPECT_TRUE(std::any_of(reports.begin(), reports.end(),
+                            [&](const EngineReport& r) { return r.requestsDone == requests - 1; }));
+    EXPECT_EQ(reports.back().requestsDone, requests);
 }
 
 TEST(SearchOutcome, StopEndsEveryRunningEngineAsStoppedAndTheReportStillArrives) {

@@ -1,5 +1,6 @@
 #include "search/search_engine.h"
 
+#include <atomic>
 #include <chrono>
 #include <compare>
 #include <condition_variable>
@@ -116,9 +117,19 @@ private:
     bool cancelled() const { return run_.cancel && run_.cancel->cancelled(); }
 
     // Waits on the run's state until `ready` holds or the run is cancelled; true when ready.
+    // Progress held back by the report interval goes out once the interval is over, so a
+    // count never stays behind while the run waits for a slow page.
     template <class Ready>
     bool waitFor(std::unique_lock<std::mutex>& lock, Ready ready) {
-        changed_.wait(lock, [&] { return cancelled() || ready(); });
+        while (!cancelled() && !ready()) {
+            if (!progressHeld_.load(std::memory_order_acquire)) {
+                changed_.wait(lock);
+            } else if (changed_.wait_for(lock, reportInterval) == std::cv_status::timeout) {
+                lock.unlock();
+                report(false);
+                lock.lock();
+            }
+        }
         return !cancelled();
     }
 
@@ -285,7 +296,9 @@ private:
     void report(bool always) {
         std::lock_guard order(reportMutex_);
         const Clock::time_point now = Clock::now();
-        if (!always && now - lastReport_ < reportInterval) return;
+        const bool held = !always && now - lastReport_ < reportInterval;
+        progressHeld_.store(held, std::memory_order_release);
+        if (held) return;
         lastReport_ = now;
         EngineReport snapshot;
         {
@@ -360,6 +373,7 @@ private:
     const Clock::time_point started_ = Clock::now();
     std::mutex reportMutex_;  // reports go out one at a time, in the order of their snapshots
     Clock::time_point lastReport_;  // guarded by reportMutex_
+    std::atomic<bool> progressHeld_{false};  // a report was held back by the interval
 };
 
 }  // namespace
