@@ -48,15 +48,15 @@ public:
         outcomes_[engine] = report;
     }
 
-    // One line per engine on stderr; with `json`, the same as one object per line on stdout.
-    void printOutcomes(bool json) {
+    // One line per engine on stderr; with `records`, the same as one object per line on stdout.
+    void printOutcomes(bool records) {
         std::lock_guard lock(mutex_);
         for (const auto& [engine, report] : outcomes_) {
             const std::string name = forTerminal(engines_.engine(engine).name);
             std::cerr << "[" << engine << " " << name << "] " << outcomeName(report.outcome) << ": " << report.rows
                       << " rows, " << report.requestsDone << " requests, " << report.requestsFailed << " failed, "
                       << secondsText(report.seconds) << " s: " << reportWords(report) << "\n";
-            if (!json) continue;
+            if (!records) continue;
             std::cout << "{\"engineReport\":" << engine << ",\"engineName\":" << jsonString(name)
                       << ",\"outcome\":" << jsonString(outcomeName(report.outcome))
                       << ",\"reason\":" << jsonString(reasonWords(report)) << ",\"rows\":" << report.rows
