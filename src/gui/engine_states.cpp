@@ -1,6 +1,7 @@
 #include "engine_states.h"
 
 #include <QTabWidget>
+#include <algorithm>
 
 #include "tab_icon_loader.h"
 
@@ -24,7 +25,8 @@ TabMark markOf(const ondrel::SearchSummary& summary) {
 }  // namespace
 
 EngineStates::EngineStates(QTabWidget* tabs, TabIconLoader& icons)
-    : tabs_(tabs), icons_(icons), reports_(size_t(std::max(tabs->count() - 1, 0))) {}
+    : tabs_(tabs), icons_(icons), reports_(size_t(std::max(tabs->count() - 1, 0))),
+      marks_(reports_.size() + 1, TabMark::none) {}
 
 void EngineStates::started(ondrel::SearchId search) {
     latest_ = search;
@@ -45,7 +47,7 @@ void EngineStates::show(int engine, const ondrel::EngineReport& report, ondrel::
 void EngineStates::showEngine(int engine) {
     const ondrel::EngineReport& report = reports_[size_t(engine) - 1];
     tabs_->setTabToolTip(engine, QString::fromStdString(ondrel::reportWords(report)));
-    icons_.setTabMark(engine, markOf(report));
+    setMark(engine, markOf(report));
 }
 
 void EngineStates::showSummary() {
@@ -53,5 +55,13 @@ void EngineStates::showSummary() {
     ondrel::SearchSummary summary;
     for (const ondrel::EngineReport& report : reports_) summary.add(report);
     tabs_->setTabToolTip(0, QString::fromStdString(ondrel::summaryWords(summary)));
-    icons_.setTabMark(0, markOf(summary));
+    setMark(0, markOf(summary));
+}
+
+// A new icon lays the whole tab bar out again: it is set only when the mark changes, not with
+// every count.
+void EngineStates::setMark(int tab, TabMark mark) {
+    if (marks_[size_t(tab)] == mark) return;
+    marks_[size_t(tab)] = mark;
+    icons_.setTabMark(tab, mark);
 }

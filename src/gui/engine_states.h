@@ -9,6 +9,7 @@
 
 #include "app/result_lists.h"
 #include "search/engine_report.h"
+#include "tab_state_mark.h"
 
 class QTabWidget;
 class TabIconLoader;
@@ -26,9 +27,11 @@ public:
 private:
     void showEngine(int engine);
     void showSummary();
+    void setMark(int tab, TabMark mark);
 
     QTabWidget* tabs_;
     TabIconLoader& icons_;
     ondrel::SearchId latest_ = 0;
     std::vector<ondrel::EngineReport> reports_;  // slot i - 1 for engine i, of the latest search
+    std::vector<TabMark> marks_;                 // per tab, as shown
 };
