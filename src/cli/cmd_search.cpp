@@ -1,12 +1,16 @@
 // ondrel-cli search: every engine of the conf folder searched as the search button does.
+#include <algorithm>
+#include <cstdio>
 #include <iostream>
+#include <map>
 #include <mutex>
 
 #include "command.h"
 #include "engine_cli.h"
 #include "engines/engine_loader.h"
-#include "search/search_dispatch.h"
+#include "search/engine_report.h"
 #include "search/fixed_keyword.h"
+#include "search/search_dispatch.h"
 
 namespace ondrel::cli {
 namespace {
@@ -38,7 +42,38 @@ public:
         std::cout.flush();
     }
 
+    void reportEngine(int engine, const EngineReport& report, SearchId) override {
+        if (!report.ended()) return;
+        std::lock_guard lock(mutex_);
+        outcomes_[engine] = report;
+    }
+
+    // One line per engine on stderr; with `records`, the same as one object per line on stdout.
+    void printOutcomes(bool records) {
+        std::lock_guard lock(mutex_);
+        for (const auto& [engine, report] : outcomes_) {
+            const std::string name = forTerminal(engines_.engine(engine).name);
+            std::cerr << "[" << engine << " " << name << "] " << outcomeName(report.outcome) << ": " << report.rows
+                      << " rows, " << report.requestsDone << " requests, " << report.requestsFailed << " failed, "
+                      << secondsText(report.seconds) << " s: " << reportWords(report) << "\n";
+            if (!records) continue;
+            std::cout << "{\"engineReport\":" << engine << ",\"engineName\":" << jsonString(name)
+                      << ",\"outcome\":" << jsonString(outcomeName(report.outcome))
+                      << ",\"reason\":" << jsonString(reasonWords(report)) << ",\"rows\":" << report.rows
+                      << ",\"requests\":" << report.requestsDone << ",\"failed\":" << report.requestsFailed
+                      << ",\"seconds\":" << secondsText(report.seconds)
+                      << ",\"text\":" << jsonString(reportWords(report)) << "}\n";
+        }
+        std::cout.flush();
+    }
+
 private:
+    static std::string secondsText(double seconds) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2f", seconds);
+        return text;
+    }
+
     // A title over several lines, on one line of the terminal.
     static std::string oneLine(const Text& text) {
         std::string out = forTerminal(text);
@@ -51,9 +86,20 @@ private:
     const EngineTable& engines_;
     const bool json_;
     std::mutex mutex_;
+    std::map<int, EngineReport> outcomes_;  // guarded by mutex_
 };
 
-int runSearch(const std::vector<std::string>& args) {
+// Takes the search's own option out of the arguments (before any "--"); true when it was there.
+bool takeEngineReportOption(std::vector<std::string>& args) {
+    const auto end = std::find(args.begin(), args.end(), "--");
+    const auto found = std::find(args.begin(), end, "--engine-report");
+    if (found == end) return false;
+    args.erase(found);
+    return true;
+}
+
+int runSearch(std::vector<std::string> args) {
+    const bool engineReport = takeEngineReportOption(args);
     const auto options = parseEngineOptions(args, "search", 1, true, true);
     if (!options) return exitUsage;
     const EngineTable engines = loadEngineTable(options->conf);
@@ -66,6 +112,7 @@ int runSearch(const std::vector<std::string>& args) {
     SearchDispatcher dispatcher(engines, rows, keyword, options->jobs);
     dispatcher.startSearch();
     dispatcher.waitForWorkers();
+    rows.printOutcomes(engineReport);
     if (!options->json) {
         std::cerr << dispatcher.resultCount() << " results from " << dispatcher.startedWorkers() << " engines\n";
     }
@@ -73,9 +120,12 @@ int runSearch(const std::vector<std::string>& args) {
 }
 
 const bool registered = registerCommand(
-    {"search", "[--conf DIR] [--jobs N] [--json] KEYWORD",
+    {"search", "[--conf DIR] [--jobs N] [--json] [--engine-report] KEYWORD",
      "searches every engine of DIR (default ./conf); rows as they are accepted; --jobs: requests in flight per "
-     "engine (default 6, 1 = one after another)",
+     "engine (default 6, 1 = one after another); at the end one line per engine on stderr (rows, requests, "
+     "failed requests, seconds, outcome and its reason); --engine-report: the same as one JSON object per engine "
+     "on stdout after the rows, {\"engineReport\",\"engineName\",\"outcome\",\"reason\",\"rows\",\"requests\","
+     "\"failed\",\"seconds\",\"text\"}",
      runSearch});
 
 }  // namespace

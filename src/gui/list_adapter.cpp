@@ -21,6 +21,28 @@ void ListAdapter::appendCombinedRow(int engine, int, const ondrel::ResultRow& ce
     enqueue({0, search, false, ResultListModel::makeRow(cells, engine)});
 }
 
+void ListAdapter::reportEngine(int engine, const ondrel::EngineReport& report, ondrel::SearchId search) {
+    std::lock_guard lock(mutex_);
+    const auto [it, added] = pendingReports_.try_emplace(engine, Report{search, report});
+    // A late report of an older search must not replace a newer one still waiting.
+    if (!added && it->second.search <= search) it->second = {search, report};
+    if (!reportsPosted_) {
+        reportsPosted_ = true;
+        uiThread_->post([this] { applyReports(); });
+    }
+}
+
+void ListAdapter::applyReports() {
+    std::map<int, Report> reports;
+    {
+        std::lock_guard lock(mutex_);
+        reports.swap(pendingReports_);
+        reportsPosted_ = false;
+    }
+    if (!reportView_) return;
+    for (const auto& [engine, pending] : reports) reportView_(engine, pending.report, pending.search);
+}
+
 void ListAdapter::enqueue(Change change) {
     if (change.list < 0 || change.list >= ondrel::resultListCount) return;
     std::lock_guard lock(mutex_);

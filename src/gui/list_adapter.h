@@ -6,11 +6,14 @@
 // into a list that a newer search has emptied.
 #include <QObject>
 #include <array>
+#include <functional>
+#include <map>
 #include <mutex>
 #include <vector>
 
 #include "app/result_lists.h"
 #include "result_list_model.h"
+#include "search/engine_report.h"
 
 class UiThreadQueue;
 
@@ -24,6 +27,13 @@ public:
     void clearList(int list, ondrel::SearchId search) override;
     void appendRow(int list, int row, const ondrel::ResultRow& cells, ondrel::SearchId search) override;
     void appendCombinedRow(int engine, int row, const ondrel::ResultRow& cells, ondrel::SearchId search) override;
+    // Reports are not queued one by one: only each engine's latest is shown, so many engines
+    // reporting at once cost the user-interface thread one pass per engine.
+    void reportEngine(int engine, const ondrel::EngineReport& report, ondrel::SearchId search) override;
+
+    using ReportView = std::function<void(int engine, const ondrel::EngineReport&, ondrel::SearchId)>;
+    // User-interface thread, before a search: where reports are shown (on that thread).
+    void setReportView(ReportView view) { reportView_ = std::move(view); }
 
 private:
     // User-interface thread: applies what is queued (at most one batch).
@@ -36,12 +46,20 @@ private:
     };
     void enqueue(Change change);
     void applyToList(int list, const std::vector<const Change*>& changes);
+    void applyReports();
+    struct Report {
+        ondrel::SearchId search;
+        ondrel::EngineReport report;
+    };
 
     Models models_;
     UiThreadQueue* uiThread_;
     std::mutex mutex_;
     std::vector<Change> pending_;  // guarded by mutex_
     bool applyPosted_ = false;     // guarded by mutex_
+    std::map<int, Report> pendingReports_;  // guarded by mutex_
+    bool reportsPosted_ = false;            // guarded by mutex_
+    ReportView reportView_;
     // The search of each list's latest clear; user-interface thread only.
     std::array<ondrel::SearchId, ondrel::resultListCount> clearedBy_{};
 };

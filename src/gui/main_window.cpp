@@ -20,6 +20,7 @@
 #include "empty_list_hint.h"
 #include "engine_check_window.h"
 #include "engine_settings_window.h"
+#include "engine_states.h"
 #include "engines/engine_loader.h"
 #include "help_window.h"
 #include "keyword_source.h"
@@ -103,6 +104,10 @@ MainWindow::MainWindow(const std::filesystem::path& baseDirectory, ondrel::Updat
     layoutMainWindow();
     loadEngines();
     tabIcons_ = std::make_unique<TabIconLoader>(tabs_, engineTable_);
+    engineStates_ = std::make_unique<EngineStates>(tabs_, *tabIcons_);
+    listAdapter_->setReportView([this](int engine, const ondrel::EngineReport& report, ondrel::SearchId search) {
+        engineStates_->show(engine, report, search);
+    });
 
     updateCheck_ = new UpdateCheckRunner(this);
     connect(updateCheck_, &UpdateCheckRunner::finished, this, &MainWindow::showUpdateNotice);
@@ -249,7 +254,7 @@ void MainWindow::layoutMainWindow() {
         statusParts_[part]->setFixedWidth(std::max(0, layout.statusPartWidths[part]));
 }
 
-void MainWindow::startSearch() { search_->startSearch(); }
+void MainWindow::startSearch() { engineStates_->started(search_->startSearch()); }
 
 void MainWindow::stopSearch() { search_->stop(); }
 

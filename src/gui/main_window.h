@@ -24,6 +24,7 @@ class QTabWidget;
 class QTimer;
 class QToolBar;
 class QTreeView;
+class EngineStates;
 class KeywordBoxSource;
 class ListAdapter;
 class ResultListModel;
@@ -108,6 +109,7 @@ private:
     KeywordBoxSource* keywordSource_ = nullptr;
     UpdateCheckRunner* updateCheck_ = nullptr;
     std::unique_ptr<TabIconLoader> tabIcons_;
+    std::unique_ptr<EngineStates> engineStates_;
     // Declared last: destroyed first, so no worker outlives the lists and the keyword it uses.
     std::unique_ptr<ondrel::SearchDispatcher> search_;
 };

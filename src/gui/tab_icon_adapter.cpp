@@ -54,6 +54,20 @@ void TabIconAdapter::showTabImage(int tab, int image) {
     if (!tabs_ || tab < 0 || tab >= tabs_->count()) return;
     if (int(tabImages_.size()) <= tab) tabImages_.resize(size_t(tab) + 1, -1);
     tabImages_[size_t(tab)] = image;
+    showTabIcon(tab);
+}
+
+void TabIconAdapter::setTabMark(int tab, TabMark mark) {
+    if (!tabs_ || tab < 0 || tab >= tabs_->count()) return;
+    if (int(tabMarks_.size()) <= tab) tabMarks_.resize(size_t(tab) + 1, TabMark::none);
+    tabMarks_[size_t(tab)] = mark;
+    showTabIcon(tab);
+}
+
+// The site icon as the image list holds it now, with the tab's mark over it.
+void TabIconAdapter::showTabIcon(int tab) {
+    const int image = tab < int(tabImages_.size()) ? tabImages_[size_t(tab)] : -1;
+    const TabMark mark = tab < int(tabMarks_.size()) ? tabMarks_[size_t(tab)] : TabMark::none;
     const bool known = image >= 0 && image < int(icons_.size());
-    tabs_->setTabIcon(tab, known ? icons_[size_t(image)] : QIcon());
+    tabs_->setTabIcon(tab, markedIcon(known ? icons_[size_t(image)] : QIcon(), mark));
 }

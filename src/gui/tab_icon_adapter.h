@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "icons/tab_icons.h"
+#include "tab_state_mark.h"
 
 class QTabWidget;
 class UiThreadQueue;
@@ -22,11 +23,14 @@ public:
 
     // User-interface thread, before the tabs go.
     void detach();
+    // User-interface thread: the state mark over the tab's site icon.
+    void setTabMark(int tab, TabMark mark);
 
 private:
     // User-interface thread: the tab control redraws every tab from the list it holds now.
     void showImageList(const std::vector<QImage>& images);
     void showTabImage(int tab, int image);
+    void showTabIcon(int tab);
     template <class Work>
     void post(Work work);
 
@@ -36,4 +40,5 @@ private:
     // User-interface thread only.
     std::vector<QIcon> icons_;
     std::vector<int> tabImages_;  // per tab, -1 for none
+    std::vector<TabMark> tabMarks_;  // per tab
 };

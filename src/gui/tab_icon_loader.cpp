@@ -26,3 +26,5 @@ TabIconLoader::~TabIconLoader() {
     // left to finish on its own rather than holding the window's thread.
     task_->pool.wait(1000);
 }
+
+void TabIconLoader::setTabMark(int tab, TabMark mark) { task_->sink->setTabMark(tab, mark); }

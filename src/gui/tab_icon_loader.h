@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engines/engine_definition.h"
+#include "tab_state_mark.h"
 
 class QTabWidget;
 
@@ -15,6 +16,9 @@ public:
     ~TabIconLoader();
     TabIconLoader(const TabIconLoader&) = delete;
     TabIconLoader& operator=(const TabIconLoader&) = delete;
+
+    // User-interface thread: the state mark over a tab's site icon.
+    void setTabMark(int tab, TabMark mark);
 
 private:
     // Keeps the task pool's declarations out of the window's code, which has the search's.

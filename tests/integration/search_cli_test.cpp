@@ -3,6 +3,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -103,6 +104,46 @@ TEST_F(EngineCommands, TestEngineShowsEveryStep) {
           std::string("-> row 6\n"), std::string("14 requests, 10 rows")}) {
         EXPECT_NE(run.out.find(expected), std::string::npos) << expected << "\n" << run.out;
     }
+}
+
+TEST_F(EngineCommands, SearchEndsWithOneLinePerEngineAndJsonRecordsOnlyWhenAsked) {
+    const std::string search = std::string(ONDREL_CLI_PATH) + " search " + conf() + " ";
+    // The stderr lines alone; the rows on stdout are those of the test above.
+    const CliRun lines = shell("{ " + search + "--json ubuntu 2>&1 >/dev/null; }");
+    const size_t rows = expectedRows(server_.magnets(), "ubuntu").size();
+    const std::string finished = "] finished: " + std::to_string(rows) + " rows, ";
+    EXPECT_NE(lines.out.find("[1 演示GBK站" + finished), std::string::npos) << lines.out;
+    EXPECT_NE(lines.out.find("[3 演示UTF-8站" + finished), std::string::npos) << lines.out;
+    EXPECT_NE(lines.out.find("[2 ] invalidEngine: 0 rows, "), std::string::npos) << lines.out;
+    EXPECT_NE(lines.out.find("引擎文件无效：1 line: line ends are LF, not CR LF\n"), std::string::npos) << lines.out;
+
+    const CliRun json = cli("search --json --engine-report " + conf() + " ubuntu");
+    EXPECT_EQ(json.status, 0);
+    // The rows as without the option (engines interleave differently from run to run), then
+    // one record per engine in engine order.
+    const auto splitLines = [](const std::string& text) {
+        std::vector<std::string> out;
+        for (size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
+            out.push_back(text.substr(at, end - at));
+        return out;
+    };
+    std::vector<std::string> plainRows = splitLines(cli("search --json " + conf() + " ubuntu").out);
+    std::vector<std::string> out = splitLines(json.out);
+    ASSERT_EQ(out.size(), plainRows.size() + 4) << json.out;
+    std::vector<std::string> rowLines(out.begin(), out.end() - 4);
+    std::sort(rowLines.begin(), rowLines.end());
+    std::sort(plainRows.begin(), plainRows.end());
+    EXPECT_EQ(rowLines, plainRows);
+    EXPECT_EQ(out[out.size() - 4].rfind("{\"engineReport\":1,\"engineName\":\"演示GBK站\",\"outcome\":\"finished\",\"reason\":\"\",\"rows\":" +
+                                            std::to_string(rows) + ",",
+                                        0),
+              0u)
+        << json.out;
+    EXPECT_EQ(out.back().rfind("{\"engineReport\":4,\"engineName\":\"\",\"outcome\":\"invalidEngine\",\"reason\":\"21 lines: "
+                               "the last line is empty and has no line end after it\",",
+                               0),
+              0u)
+        << json.out;
 }
 
 // Many engines at once under a small open-file limit: requests that find no socket wait for

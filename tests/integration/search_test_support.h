@@ -12,6 +12,7 @@
 #include "engines/engine_file.h"
 #include "magnet_site.h"
 #include "test_site.h"
+#include "search/engine_report.h"
 #include "search/fixed_keyword.h"
 #include "text/codepage.h"
 
@@ -42,9 +43,19 @@ public:
         changes_.push_back({list, row, cells, search});
         lists_[list].push_back(cells);
     }
+    void reportEngine(int engine, const EngineReport& report, SearchId) override {
+        std::lock_guard lock(mutex_);
+        reports_[engine].push_back(report);
+    }
     std::vector<ListChange> changes() const {
         std::lock_guard lock(mutex_);
         return changes_;
+    }
+    // Every report of an engine, in order; the last one ends its run.
+    std::vector<EngineReport> reports(int engine) const {
+        std::lock_guard lock(mutex_);
+        auto it = reports_.find(engine);
+        return it == reports_.end() ? std::vector<EngineReport>{} : it->second;
     }
     std::vector<ResultRow> list(int number) const {
         std::lock_guard lock(mutex_);
@@ -64,6 +75,7 @@ private:
     mutable std::mutex mutex_;
     std::vector<ListChange> changes_;
     std::map<int, std::vector<ResultRow>> lists_;
+    std::map<int, std::vector<EngineReport>> reports_;
 };
 
 // The magnet site on a server of its own.

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "app/event_pump.h"
+#include "search/engine_report.h"
 #include "search/list_gate.h"
 #include "search/start_thread.h"
 
@@ -149,6 +150,26 @@ TEST(ListGate, CombinedRowsKeepTheirEngineAndPassOnlyForTheCurrentSearch) {
     RecordedLists plain;
     plain.appendCombinedRow(3, 4, {}, 1);
     EXPECT_EQ(plain.changes, (std::vector<Change>{{0, 4, 1}}));
+}
+
+TEST(ListGate, ReportsPassForTheLatestSearchEvenAfterStop) {
+    struct Reports : RecordedLists {
+        void reportEngine(int engine, const EngineReport&, SearchId search) override {
+            reports.push_back({engine, 0, search});
+        }
+        std::vector<Change> reports;  // `list` holds the engine
+    } target;
+    ListGate gate(target);
+    const EngineReport report;
+    gate.open(1);
+    gate.reportEngine(1, report, 1);
+    gate.open(2);
+    gate.reportEngine(1, report, 1);  // the old search: dropped
+    gate.reportEngine(2, report, 2);
+    gate.close();
+    gate.reportEngine(2, report, 2);  // a stopped run says so
+    gate.reportEngine(0, report, 2);  // no engine has list 0
+    EXPECT_EQ(target.reports, (std::vector<Change>{{1, 0, 1}, {2, 0, 2}, {2, 0, 2}}));
 }
 
 }  // namespace

@@ -22,6 +22,8 @@ struct ResultRow {
 
 using SearchId = std::uint64_t;
 
+struct EngineReport;  // search/engine_report.h
+
 class ResultLists {
 public:
     virtual ~ResultLists() = default;
@@ -36,6 +38,10 @@ public:
         (void)engine;
         appendRow(0, row, cells, search);
     }
+    // Engine `engine`'s progress during a run (at most every few tenths of a second) and its
+    // outcome at the end; the last report of a run is the one with an outcome. Beside the
+    // rows: a list that shows no progress leaves it.
+    virtual void reportEngine(int /*engine*/, const EngineReport& /*report*/, SearchId /*search*/) {}
 };
 
 // Where a search reads the keyword from: the main window's edit box, or the cli's argument.

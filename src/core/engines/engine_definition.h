@@ -2,6 +2,7 @@
 // One engine as its 22-line file describes it, and the table of all engines. The table is
 // built once at start-up and only read afterwards, by every thread, without locks.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "text/text.h"
@@ -41,12 +42,20 @@ struct EngineDefinition {
 class EngineTable {
 public:
     EngineTable() = default;
-    explicit EngineTable(std::vector<EngineDefinition> engines) : engines_(std::move(engines)) {}
+    // `problems`: why each engine's file did not load, empty for one that did; missing ones
+    // are empty.
+    explicit EngineTable(std::vector<EngineDefinition> engines, std::vector<std::string> problems = {})
+        : engines_(std::move(engines)), problems_(std::move(problems)) {
+        problems_.resize(engines_.size());
+    }
     int count() const { return int(engines_.size()); }
     const EngineDefinition& engine(int number) const { return engines_.at(size_t(number) - 1); }
+    // The loader's words for why the engine's file is not valid; empty for a valid one.
+    const std::string& problem(int number) const { return problems_.at(size_t(number) - 1); }
 
 private:
     std::vector<EngineDefinition> engines_;
+    std::vector<std::string> problems_;
 };
 
 }  // namespace ondrel

@@ -93,10 +93,13 @@ std::vector<EngineFileEntry> inspectEngineFolder(const std::filesystem::path& co
 
 EngineTable loadEngineTable(const std::filesystem::path& confFolder) {
     std::vector<EngineDefinition> engines;
+    std::vector<std::string> problems;
     for (EngineFileEntry& entry : inspectEngineFolder(confFolder)) {
-        if (entry.loaded) engines.push_back(std::move(entry.engine));
+        if (!entry.loaded) continue;
+        engines.push_back(std::move(entry.engine));
+        problems.push_back(std::move(entry.problem));
     }
-    return EngineTable(std::move(engines));
+    return EngineTable(std::move(engines), std::move(problems));
 }
 
 }  // namespace ondrel

@@ -2,7 +2,10 @@
 
 namespace ondrel {
 
-void ListGate::open(SearchId search) { state_.store(pack(search & 0xFFFFFFFFu, 0), std::memory_order_release); }
+void ListGate::open(SearchId search) {
+    latest_.store(search, std::memory_order_release);
+    state_.store(pack(search & 0xFFFFFFFFu, 0), std::memory_order_release);
+}
 
 void ListGate::close() {
     std::uint64_t state = state_.load(std::memory_order_acquire);
@@ -36,6 +39,11 @@ void ListGate::appendCombinedRow(int engine, int row, const ResultRow& cells, Se
     if (search == 0) return;
     std::lock_guard lock(listLocks_[0]);
     if (current(search)) target_.appendCombinedRow(engine, row, cells, search);
+}
+
+void ListGate::reportEngine(int engine, const EngineReport& report, SearchId search) {
+    if (engine < 1 || engine >= resultListCount || search == 0) return;
+    if (latest_.load(std::memory_order_acquire) == search) target_.reportEngine(engine, report, search);
 }
 
 }  // namespace ondrel

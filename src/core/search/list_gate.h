@@ -26,6 +26,9 @@ public:
     void clearList(int list, SearchId search) override;
     void appendRow(int list, int row, const ResultRow& cells, SearchId search) override;
     void appendCombinedRow(int engine, int row, const ResultRow& cells, SearchId search) override;
+    // Forwarded while `search` is the latest opened, also after it was closed: a stopped run
+    // still says that it stopped. The target drops a report older than one it already has.
+    void reportEngine(int engine, const EngineReport& report, SearchId search) override;
 
     // Accepted rows of the current (or last closed) search: rows added to an engine's own list.
     int rowCount() const { return int(state_.load(std::memory_order_acquire) & 0xFFFFFFFFu); }
@@ -40,6 +43,7 @@ private:
 
     ResultLists& target_;
     std::atomic<std::uint64_t> state_{0};
+    std::atomic<SearchId> latest_{0};  // the search opened last
     std::array<std::mutex, resultListCount> listLocks_;
 };
 

@@ -24,6 +24,7 @@ std::uint32_t SearchDispatcher::searchWorker(int engineNumber, SearchId search, 
     run.search = search;
     run.cancel = cancel;
     run.jobs = jobs_;
+    run.engineProblem = engines_.problem(engineNumber);
     searchEngine(run);
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "search/search_engine.h"
 
+#include <atomic>
 #include <chrono>
 #include <compare>
 #include <condition_variable>
@@ -8,6 +9,7 @@
 #include <optional>
 #include <set>
 
+#include "search/engine_report.h"
 #include "search/page_buffer.h"
 #include "search/page_count.h"
 #include "search/page_workers.h"
@@ -64,6 +66,17 @@ using Clock = std::chrono::steady_clock;
 // True on a thread while it hands a request to the transfer loop.
 thread_local bool startingFetch = false;
 
+// Progress is reported at most this often per engine; the outcome at once.
+constexpr auto reportInterval = std::chrono::milliseconds(100);
+
+// Why a page gave no response; none when it gave one. A caller's fetcher may not say why.
+TransferFailure failureOf(const FetchResult& page) {
+    if (page.status > 0) return TransferFailure::none;
+    return page.failure == TransferFailure::none ? TransferFailure::other : page.failure;
+}
+
+bool failedRequest(const FetchResult& page) { return page.status <= 0 || page.status >= 400; }
+
 class EngineRunState {
 public:
     explicit EngineRunState(const EngineRun& run) : run_(run), engine_(*run.engine) {}
@@ -81,6 +94,11 @@ public:
         {
             std::lock_guard lock(mutex_);
             queue_ = {{RequestPlace::site}, {RequestPlace::searchPage}};
+            report_.requestsKnown = 2;
+        }
+        report(true);
+        {
+            std::lock_guard lock(mutex_);
             issueRequests();
         }
         addRows();
@@ -89,6 +107,12 @@ public:
         std::unique_lock lock(mutex_);
         finished_ = true;
         changed_.wait(lock, [&] { return unfinished_ == 0; });
+        facts_.stopped = cancelled();
+        facts_.problem = run_.engineProblem;
+        facts_.rows = report_.rows;
+        concludeRun(report_, facts_);
+        lock.unlock();
+        report(true);
     }
 
 private:
@@ -96,9 +120,19 @@ private:
     bool cancelled() const { return run_.cancel && run_.cancel->cancelled(); }
 
     // Waits on the run's state until `ready` holds or the run is cancelled; true when ready.
+    // Progress held back by the report interval goes out once the interval is over, so a
+    // count never stays behind while the run waits for a slow page.
     template <class Ready>
     bool waitFor(std::unique_lock<std::mutex>& lock, Ready ready) {
-        changed_.wait(lock, [&] { return cancelled() || ready(); });
+        while (!cancelled() && !ready()) {
+            if (!progressHeld_.load(std::memory_order_acquire)) {
+                changed_.wait(lock);
+            } else if (changed_.wait_for(lock, reportInterval) == std::cv_status::timeout) {
+                lock.unlock();
+                report(false);
+                lock.lock();
+            }
+        }
         return !cancelled();
     }
 
@@ -176,7 +210,7 @@ private:
             const bool freedNow = freesEarly && !startingFetch;
             if (freedNow) slotFreed();
             FetchResult page{std::move(response.body), response.status,
-                             std::chrono::duration<double>(Clock::now() - started).count()};
+                             std::chrono::duration<double>(Clock::now() - started).count(), response.failure};
             postPageWork([arrived, freedNow, page = std::move(page)] { arrived(page, freedNow); });
         });
         startingFetch = false;
@@ -199,6 +233,13 @@ private:
                 case RequestKind::detailPage: detailPageArrived(place.page, place.link, url, page); break;
             }
         }
+        {
+            std::lock_guard lock(mutex_);
+            ++report_.requestsDone;
+            if (failedRequest(page)) ++report_.requestsFailed;
+        }
+        // Still counted in flight, so the state cannot go meanwhile.
+        report(false);
         // Notified under the lock: once it is released the run may end and this state go.
         std::lock_guard lock(mutex_);
         --unfinished_;
@@ -218,8 +259,15 @@ private:
         const Text countText = textBetween(text, engine_.pageCountPrefix, engine_.pageCountSuffix);
         const int pages = pageCountFromText(countText);
         if (run_.observer) run_.observer->pageCount(text, countText, pages);
+        const CutMiss miss =
+            countText.empty() ? traceTextBetween(text, engine_.pageCountPrefix, engine_.pageCountSuffix).miss : CutMiss::none;
         std::lock_guard lock(mutex_);
         pageCount_ = pages;
+        facts_.searchStatus = page.status;
+        facts_.searchFailure = failureOf(page);
+        facts_.countMiss = miss;
+        facts_.pageCount = pages;
+        report_.requestsKnown += std::max(pages, 0);
     }
 
     void resultPageArrived(long long n, const FetchResult& page) {
@@ -228,9 +276,26 @@ private:
         allTextsBetween(text, engine_.detailLinkPrefix, engine_.detailLinkSuffix, links);
         if (run_.observer) run_.observer->links(int(n), text, links);
         for (Text& link : links) link = detailPageUrl(engine_, link);
+        OutcomeReason noLinks;
+        if (links.empty()) {
+            noLinks.failure = failureOf(page);
+            noLinks.miss = traceAllTextsBetween(text, engine_.detailLinkPrefix, engine_.detailLinkSuffix, 1).miss;
+        }
         std::lock_guard lock(mutex_);
         for (size_t k = 1; k <= links.size(); ++k) queue_.insert({RequestPlace::resultPages, n, (long long)k});
+        facts_.links += (long long)links.size();
+        report_.requestsKnown += (long long)links.size();
+        if (links.empty()) keepEarliest(facts_.noLinks, noLinksAt_, {n, 0}, std::move(noLinks));
         links_[n] = std::move(links);
+    }
+
+    // The reason of the earliest page in request order is the one kept: it does not depend on
+    // which page happened to arrive first.
+    static void keepEarliest(OutcomeReason& kept, std::optional<std::pair<long long, long long>>& keptAt,
+                             std::pair<long long, long long> at, OutcomeReason reason) {
+        if (keptAt && *keptAt < at) return;
+        keptAt = at;
+        kept = std::move(reason);
     }
 
     void detailPageArrived(long long n, long long k, const Text& url, const FetchResult& page) {
@@ -238,8 +303,39 @@ private:
         const ResultRow row = cutResultFields(engine_, text);
         const bool accepted = acceptedRow(row);
         if (run_.observer && !cancelled()) run_.observer->detail(int(n), int(k - 1), url, text, row, accepted);
+        const OutcomeReason why = accepted ? OutcomeReason{} : whyNoRow(page, text, row);
         std::lock_guard lock(mutex_);
         outcomes_[{n, k}] = accepted ? std::optional<ResultRow>(row) : std::nullopt;
+        if (!accepted) keepEarliest(facts_.noRow, noRowAt_, {n, k}, why);
+    }
+
+    OutcomeReason whyNoRow(const FetchResult& page, std::string_view text, const ResultRow& row) const {
+        OutcomeReason why;
+        why.failure = failureOf(page);
+        if (why.failure != TransferFailure::none) return why;
+        const bool noTitle = row.title.empty();
+        why.field = noTitle ? ResultField::title : ResultField::magnetLink;
+        why.miss = noTitle ? traceTextBetween(text, engine_.titlePrefix, engine_.titleSuffix).miss
+                           : traceTextBetween(text, engine_.magnetPrefix, engine_.magnetSuffix).miss;
+        return why;
+    }
+
+    // --- the report: progress at most every reportInterval, the outcome always ---
+
+    void report(bool always) {
+        std::lock_guard order(reportMutex_);
+        const Clock::time_point now = Clock::now();
+        const bool held = !always && now - lastReport_ < reportInterval;
+        progressHeld_.store(held, std::memory_order_release);
+        if (held) return;
+        lastReport_ = now;
+        EngineReport snapshot;
+        {
+            std::lock_guard lock(mutex_);
+            snapshot = report_;
+        }
+        snapshot.seconds = std::chrono::duration<double>(now - started_).count();
+        run_.lists->reportEngine(run_.engineNumber, snapshot, run_.search);
     }
 
     // --- the run's own thread: the list changes, in the one-after-another order ---
@@ -263,18 +359,24 @@ private:
                 outcomes_.erase(place);
                 if (!outcome) continue;
                 lock.unlock();
-                addRow(row++, *outcome);
+                const bool added = addRow(row++, *outcome);
+                lock.lock();
+                if (!added) continue;
+                ++report_.rows;
+                lock.unlock();
+                report(false);
                 lock.lock();
             }
             links_.erase(page);
         }
     }
 
-    void addRow(int row, const ResultRow& cells) {
-        if (cancelled()) return;
+    bool addRow(int row, const ResultRow& cells) {
+        if (cancelled()) return false;
         run_.lists->appendRow(run_.engineNumber, row, cells, run_.search);
         // Each engine's first six rows of a run also go to the combined list.
         if (row <= 5) run_.lists->appendCombinedRow(run_.engineNumber, row, cells, run_.search);
+        return true;
     }
 
     const EngineRun& run_;
@@ -292,6 +394,16 @@ private:
     bool finished_ = false;
     std::map<long long, std::vector<Text>> links_;  // detail addresses of the result pages not yet done
     std::map<std::pair<long long, long long>, std::optional<ResultRow>> outcomes_;  // rows not yet added
+    // What the report tells, kept with the rest of the run's state under mutex_.
+    EngineReport report_;
+    RunFacts facts_;
+    std::optional<std::pair<long long, long long>> noLinksAt_;  // the places of the reasons kept
+    std::optional<std::pair<long long, long long>> noRowAt_;
+
+    const Clock::time_point started_ = Clock::now();
+    std::mutex reportMutex_;  // reports go out one at a time, in the order of their snapshots
+    Clock::time_point lastReport_;  // guarded by reportMutex_
+    std::atomic<bool> progressHeld_{false};  // a report was held back by the interval
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "app/result_lists.h"
 #include "engines/engine_definition.h"
 #include "web/cancellation.h"
+#include "web/transfer.h"
 
 namespace ondrel {
 
@@ -15,6 +16,7 @@ struct FetchResult {
     Bytes body;
     int status = 0;        // 0 when no response came
     double seconds = 0;    // from asking to the last byte
+    TransferFailure failure = TransferFailure::none;  // why no response came, when known
 };
 
 // A caller's own way to fetch a page, waited for on a page thread.
@@ -49,12 +51,14 @@ struct EngineRun {
     int jobs = 6;                      // requests in flight at most; 1: one after another
     PageFetcher fetch;                 // empty: the general request path, the address alone
     SearchObserver* observer = nullptr;
+    std::string engineProblem;         // the loader's words when the engine file is not valid
 };
 
 // Runs the search of one engine to its end, or until `cancel` is set. Requests go out up to
 // `jobs` at a time, yet the lists change exactly as when every page is fetched after the one
 // before: the own list is cleared once the site address has been fetched, rows come in page
-// and link order, and the first six rows also go to the combined list 0.
+// and link order, and the first six rows also go to the combined list 0. Its progress and, at
+// its end, its outcome go to the lists' reportEngine.
 void searchEngine(const EngineRun& run);
 
 // The address of result page `n`: every "*" of the prefix and suffix replaced by the encoded

@@ -67,7 +67,7 @@ public:
     }
 
     bool Send(std::string_view body, BodyForm) override {
-        if (!opened_) return false;
+        if (!opened_) return notOpened();
         response_ = runTransfer(settingsFor(body));
         return response_.completed;
     }
@@ -75,7 +75,7 @@ public:
     void SendAsync(std::string_view body, BodyForm, const Cancellation* cancel,
                    std::function<void(bool sent)> done) override {
         if (!opened_) {
-            done(false);
+            done(notOpened());
             return;
         }
         submitTransfer(settingsFor(body), cancel, [this, done = std::move(done)](TransferResult result) {
@@ -99,6 +99,8 @@ public:
 
     int Status() override { return response_.status; }
 
+    TransferFailure failure() override { return response_.failure; }
+
     Text StatusText() override {
         // "HTTP/1.1 200 OK" -> "OK"
         const Text& line = response_.statusLine;
@@ -108,6 +110,12 @@ public:
     }
 
 private:
+    // A send without an opened request: the address was refused before anything went out.
+    bool notOpened() {
+        response_ = failedTransfer(TransferFailure::badAddress);
+        return false;
+    }
+
     TransferSettings settingsFor(std::string_view body) const {
         TransferSettings settings;
         settings.url = url_;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "text/text.h"
+#include "web/transfer.h"
 
 namespace ondrel {
 
@@ -58,6 +59,9 @@ public:
     virtual Text GetAllResponseHeaders() = 0;
     virtual int Status() = 0;
     virtual Text StatusText() = 0;
+    // Why the last Send gave no response, asked only after one without a status; for the
+    // search's report.
+    virtual TransferFailure failure() { return TransferFailure::other; }
 };
 
 // A new request object over the real network; null when one cannot be made.

@@ -9,7 +9,7 @@ namespace ondrel {
 
 void submitTransfer(TransferSettings settings, const Cancellation* cancel, TransferDone done) {
     if (cancel && cancel->cancelled()) {
-        done({});
+        done(failedTransfer(TransferFailure::cancelled));
         return;
     }
     startTransfer(std::move(settings), cancel, std::move(done));
@@ -21,6 +21,12 @@ TransferResult runTransfer(const TransferSettings& settings) {
     submitTransfer(settings, currentCancellation(),
                    [&promise](TransferResult r) { promise.set_value(std::move(r)); });
     return result.get();
+}
+
+TransferResult failedTransfer(TransferFailure failure) {
+    TransferResult result;
+    result.failure = failure;
+    return result;
 }
 
 Text headerLine(std::string_view name, std::string_view value) {

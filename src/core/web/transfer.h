@@ -32,8 +32,25 @@ struct TransferSettings {
     bool verifyHost = true;         // certificate names the host
 };
 
+// Why an exchange gave no response, as far as this side can tell.
+enum class TransferFailure {
+    none,            // a response arrived
+    cancelled,       // the caller stopped it
+    badAddress,      // no http or https address: nothing was sent
+    nameNotFound,    // the host name (or the proxy's) does not resolve
+    refused,         // the host turned the connection away
+    unreachable,     // no way to the host
+    timedOut,        // no connection within the limit, or no progress for the limit
+    tls,             // the secure handshake failed
+    connectionLost,  // the connection broke or closed before the response was whole
+    tooLarge,        // the response is larger than this side accepts
+    badResponse,     // what came back is no HTTP response (or redirects without end)
+    other,
+};
+
 struct TransferResult {
     bool completed = false;  // a whole response arrived
+    TransferFailure failure = TransferFailure::other;  // none when completed
     int status = 0;
     Text statusLine;         // e.g. "HTTP/1.1 200 OK"
     Text headerBlock;        // final response: status line first, CR LF lines, empty line last
@@ -51,6 +68,9 @@ void submitTransfer(TransferSettings settings, const Cancellation* cancel, Trans
 // The same exchange, waited for on the calling thread; the innermost cancellation scope open
 // on it (cancellation.h) can abort it.
 TransferResult runTransfer(const TransferSettings& settings);
+
+// A result that says only why no response came.
+TransferResult failedTransfer(TransferFailure failure);
 
 // The header line for a name and a value as the transfer sends it; a value may be empty.
 Text headerLine(std::string_view name, std::string_view value);

@@ -1,6 +1,7 @@
 #include "web/transfer_handle.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 
 namespace ondrel {
@@ -185,12 +186,53 @@ void TransferHandle::configure() {
     setMethodAndBody();
 }
 
+TransferFailure failureOf(CURLcode code, long osError) {
+    switch (code) {
+        case CURLE_OK: return TransferFailure::none;
+        case CURLE_URL_MALFORMAT:
+        case CURLE_UNSUPPORTED_PROTOCOL: return TransferFailure::badAddress;
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_RESOLVE_PROXY: return TransferFailure::nameNotFound;
+        case CURLE_COULDNT_CONNECT:
+            return osError == ECONNREFUSED ? TransferFailure::refused : TransferFailure::unreachable;
+        case CURLE_OPERATION_TIMEDOUT: return TransferFailure::timedOut;
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CERTPROBLEM:
+        case CURLE_SSL_CIPHER:
+        case CURLE_SSL_CACERT_BADFILE:
+        case CURLE_SSL_ISSUER_ERROR:
+        case CURLE_SSL_INVALIDCERTSTATUS:
+        case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+        case CURLE_USE_SSL_FAILED: return TransferFailure::tls;
+        case CURLE_SEND_ERROR:
+        case CURLE_RECV_ERROR:
+        case CURLE_GOT_NOTHING:
+        case CURLE_PARTIAL_FILE: return TransferFailure::connectionLost;
+        // The body and header callbacks refuse more than maxResponseBytes this way.
+        case CURLE_WRITE_ERROR: return TransferFailure::tooLarge;
+        case CURLE_WEIRD_SERVER_REPLY:
+        case CURLE_BAD_CONTENT_ENCODING:
+        case CURLE_TOO_MANY_REDIRECTS:
+        case CURLE_HTTP2:
+        case CURLE_HTTP3: return TransferFailure::badResponse;
+        default: return TransferFailure::other;
+    }
+}
+
 TransferResult TransferHandle::result(CURLcode code) {
     TransferResult result;
     long status = 0;
     if (easy_) curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
-    if (code != CURLE_OK || status <= 0) return result;
+    if (code != CURLE_OK) {
+        long osError = 0;
+        if (easy_) curl_easy_getinfo(easy_, CURLINFO_OS_ERRNO, &osError);
+        result.failure = failureOf(code, osError);
+        return result;
+    }
+    if (status <= 0) return result;
     result.completed = true;
+    result.failure = TransferFailure::none;
     result.status = int(status);
     result.headerBlock = std::move(headerBlock_);
     result.statusLine = result.headerBlock.substr(0, result.headerBlock.find("\r\n"));

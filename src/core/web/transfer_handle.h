@@ -9,6 +9,10 @@
 
 namespace ondrel {
 
+// Why an exchange ended with `code` (not CURLE_OK); `osError` is the system's error number
+// libcurl kept for it.
+TransferFailure failureOf(CURLcode code, long osError);
+
 class TransferHandle {
 public:
     using Clock = std::chrono::steady_clock;

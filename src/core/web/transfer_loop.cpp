@@ -129,7 +129,7 @@ private:
             std::unique_ptr<Job> job = std::move(queued_.front());
             queued_.pop_front();
             if (job->cancelled()) {
-                finish(std::move(job), {});
+                finish(std::move(job), failedTransfer(TransferFailure::cancelled));
                 continue;
             }
             job->handle = std::make_unique<TransferHandle>(job->settings, share_);
@@ -153,7 +153,7 @@ private:
         const Clock::time_point now = Clock::now();
         if (!job->shortSince) job->shortSince = now;
         if (now - *job->shortSince > std::chrono::milliseconds(job->settings.connectTimeoutMs)) {
-            finish(std::move(job), {});
+            finish(std::move(job), failedTransfer(TransferFailure::timedOut));
             return;
         }
         hold_ = true;
@@ -190,12 +190,12 @@ private:
     void dropCancelled() {
         for (auto it = open_.begin(); it != open_.end();) {
             Job& job = **it++;
-            if (job.cancelled()) finish(close(job), {});
+            if (job.cancelled()) finish(close(job), failedTransfer(TransferFailure::cancelled));
         }
         std::deque<std::unique_ptr<Job>> kept;
         for (auto& job : queued_) {
             if (job->cancelled()) {
-                finish(std::move(job), {});
+                finish(std::move(job), failedTransfer(TransferFailure::cancelled));
             } else {
                 kept.push_back(std::move(job));
             }
@@ -216,7 +216,7 @@ private:
         for (auto it = open_.begin(); it != open_.end();) {
             Job& job = **it++;
             if (job.handle->stalled(now)) {
-                finish(close(job), {});
+                finish(close(job), failedTransfer(TransferFailure::timedOut));
                 continue;
             }
             // One not yet connected cannot stall before its limit has run from now.

@@ -97,6 +97,7 @@ WebResponse readResponse(RequestObject& object) {
     response.headers = object.GetAllResponseHeaders();
     response.status = object.Status();
     object.StatusText();
+    response.failure = response.status > 0 ? TransferFailure::none : object.failure();
     return response;
 }
 

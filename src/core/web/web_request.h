@@ -41,6 +41,7 @@ struct WebResponse {
     Bytes body;
     Text headers;  // the response header lines
     int status = 0;
+    TransferFailure failure = TransferFailure::other;  // why no response came; none when one did
 };
 
 // The response body; empty when the object cannot be made, no body arrives or the exchange fails.
