@@ -63,9 +63,6 @@ struct RequestPlace {
 
 using Clock = std::chrono::steady_clock;
 
-// True on a thread while it hands a request to the transfer loop.
-thread_local bool startingFetch = false;
-
 // Progress is reported at most this often per engine; the outcome at once.
 constexpr auto reportInterval = std::chrono::milliseconds(100);
 
@@ -187,7 +184,7 @@ private:
     // before the next request, which keeps the strict order and the observer's calls in it.
     bool freesSlotOnArrival(const RequestPlace& place) const {
         const RequestKind kind = kindOf(place);
-        return run_.jobs > 1 && !run_.fetch && (kind == RequestKind::site || kind == RequestKind::detailPage);
+        return run_.jobs > 1 && (kind == RequestKind::site || kind == RequestKind::detailPage);
     }
 
     // The page is fetched by the caller's fetcher on a page thread, or by the general request
@@ -203,17 +200,12 @@ private:
         }
         const Clock::time_point started = Clock::now();
         const bool freesEarly = freesSlotOnArrival(place);
-        startingFetch = true;
         WebRequestAsync(url, run_.cancel.get(), [this, started, arrived, freesEarly](WebResponse response) {
-            // An exchange that fails before it starts ends here, on this thread, with the lock
-            // held: its slot waits for its page like any other.
-            const bool freedNow = freesEarly && !startingFetch;
-            if (freedNow) slotFreed();
+            if (freesEarly) slotFreed();
             FetchResult page{std::move(response.body), response.status,
                              std::chrono::duration<double>(Clock::now() - started).count(), response.failure};
-            postPageWork([arrived, freedNow, page = std::move(page)] { arrived(page, freedNow); });
+            postPageWork([arrived, freesEarly, page = std::move(page)] { arrived(page, freesEarly); });
         });
-        startingFetch = false;
     }
 
     void slotFreed() {

@@ -74,14 +74,15 @@ public:
 
     void SendAsync(std::string_view body, BodyForm, const Cancellation* cancel,
                    std::function<void(bool sent)> done) override {
-        if (!opened_) {
-            done(notOpened());
-            return;
-        }
-        submitTransfer(settingsFor(body), cancel, [this, done = std::move(done)](TransferResult result) {
+        auto received = [this, done = std::move(done)](TransferResult result) {
             response_ = std::move(result);
             done(response_.completed);
-        });
+        };
+        if (opened_) {
+            submitTransfer(settingsFor(body), cancel, std::move(received));
+        } else {
+            failTransferLater(TransferFailure::badAddress, std::move(received));
+        }
     }
 
     Bytes ResponseBody() override { return response_.body; }

@@ -3,17 +3,8 @@
 #include <future>
 
 #include "web/cancellation.h"
-#include "web/transfer_loop.h"
 
 namespace ondrel {
-
-void submitTransfer(TransferSettings settings, const Cancellation* cancel, TransferDone done) {
-    if (cancel && cancel->cancelled()) {
-        done(failedTransfer(TransferFailure::cancelled));
-        return;
-    }
-    startTransfer(std::move(settings), cancel, std::move(done));
-}
 
 TransferResult runTransfer(const TransferSettings& settings) {
     std::promise<TransferResult> promise;

@@ -60,10 +60,15 @@ struct TransferResult {
 using TransferDone = std::function<void(TransferResult)>;
 
 // Hands the exchange to the transfer loop and returns at once. `done` is called exactly once,
-// on the loop's thread, with a failed result when the exchange fails, stalls or `cancel` is set
-// (it is then removed from the loop promptly). It must return quickly and must not wait for
-// another exchange. `cancel` may be null; otherwise it must outlive the call of `done`.
+// on the loop's thread, never before this returns, with a failed result when the exchange
+// fails, stalls or `cancel` is set (it is then removed from the loop promptly). It must return
+// quickly and must not wait for another exchange. `cancel` may be null; otherwise it must
+// outlive the call of `done`.
 void submitTransfer(TransferSettings settings, const Cancellation* cancel, TransferDone done);
+
+// Hands `done` a result failed for `failure` in the same way: for a request that fails before
+// it could be sent, so that its caller sees every outcome arrive alike.
+void failTransferLater(TransferFailure failure, TransferDone done);
 
 // The same exchange, waited for on the calling thread; the innermost cancellation scope open
 // on it (cancellation.h) can abort it.

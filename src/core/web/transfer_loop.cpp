@@ -41,6 +41,7 @@ struct Job {
     TransferDone done;
     std::unique_ptr<TransferHandle> handle;  // while it is open
     std::optional<Clock::time_point> shortSince;
+    std::optional<TransferFailure> failedBeforeStart;  // nothing to send: only `done` is called
     std::list<std::unique_ptr<Job>>::iterator place;  // in the open list
 
     bool cancelled() const { return cancel && cancel->cancelled(); }
@@ -62,6 +63,7 @@ bool isLocalShortage(CURLcode code, CURL* easy) {
 class TransferLoop {
 public:
     TransferLoop() : cap_(connectionCapFor(openFileLimit())) {
+        started.store(this, std::memory_order_release);
         curl_global_init(CURL_GLOBAL_DEFAULT);
         multi_ = curl_multi_init();
         share_ = curl_share_init();
@@ -76,7 +78,6 @@ public:
     // while the program's statics are taken down.
     static TransferLoop& instance() {
         static TransferLoop* loop = new TransferLoop;
-        started.store(loop, std::memory_order_release);
         return *loop;
     }
     static inline std::atomic<TransferLoop*> started{nullptr};
@@ -109,10 +110,21 @@ private:
         }
     }
 
+    // Outside the lock: a caller's `done` may submit again.
     void takeIncoming() {
-        std::lock_guard lock(mutex_);
-        for (auto& job : incoming_) queued_.push_back(std::move(job));
-        incoming_.clear();
+        std::vector<std::unique_ptr<Job>> arrived;
+        {
+            std::lock_guard lock(mutex_);
+            arrived.swap(incoming_);
+        }
+        for (auto& job : arrived) {
+            if (!job->failedBeforeStart) {
+                queued_.push_back(std::move(job));
+                continue;
+            }
+            TransferResult failed = failedTransfer(*job->failedBeforeStart);
+            finish(std::move(job), std::move(failed));
+        }
     }
 
     static void finish(std::unique_ptr<Job> job, TransferResult result) {
@@ -278,10 +290,17 @@ void noticeCancellation() {
     if (TransferLoop* loop = TransferLoop::started.load(std::memory_order_acquire)) loop->cancellationSet();
 }
 
-void startTransfer(TransferSettings settings, const Cancellation* cancel, TransferDone done) {
+void submitTransfer(TransferSettings settings, const Cancellation* cancel, TransferDone done) {
     auto job = std::make_unique<Job>();
     job->settings = std::move(settings);
     job->cancel = cancel;
+    job->done = std::move(done);
+    TransferLoop::instance().submit(std::move(job));
+}
+
+void failTransferLater(TransferFailure failure, TransferDone done) {
+    auto job = std::make_unique<Job>();
+    job->failedBeforeStart = failure;
     job->done = std::move(done);
     TransferLoop::instance().submit(std::move(job));
 }

@@ -21,7 +21,4 @@ void raiseOpenFileLimit();
 // watch it at once.
 void noticeCancellation();
 
-// The loop itself; submitTransfer (transfer.h) is the way in.
-void startTransfer(TransferSettings settings, const Cancellation* cancel, TransferDone done);
-
 }  // namespace ondrel

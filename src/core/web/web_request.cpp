@@ -132,7 +132,7 @@ Bytes WebRequest(const Text& url, const WebRequestOptions& options) {
 void WebRequestAsync(const Text& url, const Cancellation* cancel, std::function<void(WebResponse)> done) {
     std::shared_ptr<RequestObject> object = createRequestObject();
     if (!object) {
-        done({});
+        failTransferLater(TransferFailure::other, [done = std::move(done)](TransferResult) { done({}); });
         return;
     }
     const WebRequestOptions options;
