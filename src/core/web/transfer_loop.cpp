@@ -63,7 +63,6 @@ bool isLocalShortage(CURLcode code, CURL* easy) {
 class TransferLoop {
 public:
     TransferLoop() : cap_(connectionCapFor(openFileLimit())) {
-        started.store(this, std::memory_order_release);
         curl_global_init(CURL_GLOBAL_DEFAULT);
         multi_ = curl_multi_init();
         share_ = curl_share_init();
@@ -72,6 +71,8 @@ public:
         curl_multi_setopt(multi_, CURLMOPT_MAX_TOTAL_CONNECTIONS, long(cap_));
         curl_multi_setopt(multi_, CURLMOPT_MAXCONNECTS, long(cap_));
         thread_ = std::thread([this] { run(); });
+        // Only a loop that is whole may be woken by a cancellation on another thread.
+        started.store(this, std::memory_order_release);
     }
 
     // The loop lives as long as the process: a thread may still be waiting for an exchange
